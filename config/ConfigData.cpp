@@ -1,0 +1,269 @@
+#include "config/ConfigData.h"
+
+#include "config/SettingsFile.h"
+
+namespace {
+
+constexpr std::uint32_t kConfig2Version = 995;
+// The game never reads the trailing word back either; zero is as good as any.
+constexpr std::uint32_t kConfig2Trailer = 0;
+
+constexpr std::uint32_t kDefaultKeys[CConfigData::kKeyCount] = {
+    0x26, 0x57,  // up: VK_UP, W
+    0x28, 0x53,  // down: VK_DOWN, S
+    0x25, 0x41,  // left: VK_LEFT, A
+    0x27, 0x44,  // right: VK_RIGHT, D
+    0x31, 0x5A,  // A: 1, Z
+    0x32, 0x58,  // B: 2, X
+    0x33, 0x43,  // C: 3, C
+    0x34, 0x56,  // D: 4, V
+};
+constexpr std::int32_t kDefaultPlayers[CConfigData::kPlayerCount] = {0, 1, 0, 1, 2, 3, 4, 5};
+
+// Bit positions of flags1.
+enum Flags1Bit {
+    kSmallScreen = 0,
+    kFullScreen = 1,
+    kTextureFormat = 2,  // 2 bits
+    kDeviceType = 4,     // 2 bits
+    kOption6 = 6,
+    kNoAlphaTest = 7,
+    kDebugMode = 8,
+    kShowSearchResults = 9,
+    kPlayOpening = 10,
+    kNumberSetting = 11,  // 7 bits
+    kSettingA = 18,       // 2 bits
+    kSettingB = 20,       // 3 bits
+    kSettingC = 23,       // 3 bits
+    kPointLimitBreak = 26,
+    kNoDirectInput = 28,
+    kNoDirectSound = 29,
+    kNoDirectShow = 30,
+    kLogOutput = 31,
+};
+
+// Bit positions of flags2.
+enum Flags2Bit {
+    kIgnoreErrors = 0,
+    kScreenshotFormat = 1,  // 2 bits
+    kLogInfo = 3,
+    kLogDebug = 4,
+    kLogWarning = 5,
+};
+
+std::int32_t Bit(std::uint32_t value) { return static_cast<std::int32_t>(value & 1u); }
+std::uint32_t OneIfNonzero(std::int32_t value) { return value != 0 ? 1u : 0u; }
+std::uint32_t OneIfZero(std::int32_t value) { return value == 0 ? 1u : 0u; }
+
+}  // namespace
+
+CConfigData::CConfigData() { LoadAll(); }
+
+CConfigData::~CConfigData() { SaveConfig2(); }
+
+void CConfigData::PutField1(int shift, std::uint32_t mask, std::uint32_t value) {
+    flags1 = (flags1 & ~(mask << shift)) | ((value & mask) << shift);
+}
+
+void CConfigData::PutField2(int shift, std::uint32_t mask, std::uint32_t value) {
+    flags2 = (flags2 & ~(mask << shift)) | ((value & mask) << shift);
+}
+
+// ---- loading and saving -------------------------------------------------------
+
+void CConfigData::LoadAll() {
+    ConfigLoaded = LoadConfig();
+    if (ConfigLoaded == 0) {
+        // A partial read may have filled some blocks: none of it is trusted.
+        SetDefaultKeys();
+        SetDefaultPads();
+        SetDefaultPlayers();
+    }
+    Config2Loaded = LoadConfig2();
+    if (Config2Loaded == 0)
+        SetDefaultFlags();
+}
+
+std::int32_t CConfigData::LoadConfig() {
+    SettingsFile file("config.dat", SettingsFile::Mode::Read);
+    if (!file.IsOpen())
+        return 0;
+    if (!file.ReadExactly(KeyAssign, sizeof KeyAssign) ||
+        !file.ReadExactly(PadButtonAssign, sizeof PadButtonAssign) ||
+        !file.ReadExactly(PlayerAssign, sizeof PlayerAssign))
+        return 0;
+    return 1;
+}
+
+std::int32_t CConfigData::LoadConfig2() {
+    SettingsFile file("config2.dat", SettingsFile::Mode::Read);
+    if (!file.IsOpen())
+        return 0;
+    std::uint32_t version = 0;
+    if (!file.ReadExactly(&version, sizeof version) || version != kConfig2Version)
+        return 0;
+    // The settings block goes straight into the record, so a file that ends
+    // inside it leaves the words it did hold; the defaults cover the named fields.
+    static_assert(sizeof(std::uint32_t) * 5 == 20, "settings block is five words");
+    std::uint32_t block[5] = {flags1, flags2, extra1, extra2, extra3};
+    bool blockRead = file.ReadExactly(block, sizeof block);
+    // A short read may still have moved whole words; keep what arrived.
+    flags1 = block[0];
+    flags2 = block[1];
+    extra1 = block[2];
+    extra2 = block[3];
+    extra3 = block[4];
+    if (!blockRead)
+        return 0;
+    std::uint32_t trailer = 0;
+    if (!file.ReadExactly(&trailer, sizeof trailer))
+        return 0;
+    return 1;
+}
+
+std::int32_t CConfigData::SaveConfig() const {
+    SettingsFile file("config.dat", SettingsFile::Mode::Write);
+    if (!file.IsOpen())
+        return 0;
+    if (!file.WriteExactly(KeyAssign, sizeof KeyAssign) ||
+        !file.WriteExactly(PadButtonAssign, sizeof PadButtonAssign) ||
+        !file.WriteExactly(PlayerAssign, sizeof PlayerAssign))
+        return 0;
+    return 1;
+}
+
+std::int32_t CConfigData::SaveConfig2() const {
+    SettingsFile file("config2.dat", SettingsFile::Mode::Write);
+    if (!file.IsOpen())
+        return 0;
+    const std::uint32_t version = kConfig2Version;
+    const std::uint32_t block[5] = {flags1, flags2, extra1, extra2, extra3};
+    if (!file.WriteExactly(&version, sizeof version) || !file.WriteExactly(block, sizeof block))
+        return 0;
+    const std::uint32_t trailer = kConfig2Trailer;
+    return file.WriteExactly(&trailer, sizeof trailer) ? 1 : 0;
+}
+
+// ---- defaults -------------------------------------------------------------------
+
+void CConfigData::SetDefaultKeys() {
+    for (int i = 0; i < kKeyCount; ++i)
+        KeyAssign[i] = kDefaultKeys[i];
+}
+
+void CConfigData::SetDefaultPads() {
+    for (int i = 0; i < kPadEntryCount; ++i)
+        PadButtonAssign[i] = i / 6;  // game button b is pad button b on every pad
+}
+
+void CConfigData::SetDefaultPlayers() {
+    for (int i = 0; i < kPlayerCount; ++i)
+        PlayerAssign[i] = kDefaultPlayers[i];
+}
+
+void CConfigData::SetDefaultFlags() {
+    SetSmallScreen(0);
+    SetFullScreen(0);
+    SetTextureFormat(25);  // D3DFMT_A1R5G5B5
+    SetDeviceType(1);      // hardware device
+    SetOption6(0);
+    SetNoAlphaTest(0);
+    SetDebugMode(0);
+    SetShowSearchResults(1);
+    SetPlayOpening(0);
+    SetNumberSetting(60);
+    SetSettingA(2);
+    SetSettingB(2);
+    SetSettingC(4);
+    SetPointLimitBreak(0);
+    SetUseDirectInput(1);
+    SetUseDirectSound(1);
+    SetUseDirectShow(1);
+    SetLogOutput(1);
+    SetIgnoreErrors(0);
+    SetScreenshotFormat(0);
+    SetLogInfo(0);
+    SetLogDebug(0);
+    SetLogWarning(0);
+}
+
+// ---- flags1 ---------------------------------------------------------------------
+
+std::int32_t CConfigData::GetSmallScreen() const { return Bit(Field1(kSmallScreen, 1)); }
+void CConfigData::SetSmallScreen(std::int32_t on) { PutField1(kSmallScreen, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetFullScreen() const { return Bit(Field1(kFullScreen, 1)); }
+void CConfigData::SetFullScreen(std::int32_t on) { PutField1(kFullScreen, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetNoAlphaTest() const { return Bit(Field1(kNoAlphaTest, 1)); }
+void CConfigData::SetNoAlphaTest(std::int32_t on) { PutField1(kNoAlphaTest, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetDebugMode() const { return Bit(Field1(kDebugMode, 1)); }
+void CConfigData::SetDebugMode(std::int32_t on) { PutField1(kDebugMode, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetShowSearchResults() const { return Bit(Field1(kShowSearchResults, 1)); }
+void CConfigData::SetShowSearchResults(std::int32_t on) {
+    PutField1(kShowSearchResults, 1, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetPlayOpening() const { return Bit(Field1(kPlayOpening, 1)); }
+void CConfigData::SetPlayOpening(std::int32_t on) { PutField1(kPlayOpening, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetPointLimitBreak() const { return Bit(Field1(kPointLimitBreak, 1)); }
+void CConfigData::SetPointLimitBreak(std::int32_t on) {
+    PutField1(kPointLimitBreak, 1, OneIfNonzero(on));
+}
+
+std::int32_t CConfigData::GetUseDirectInput() const { return 1 - Bit(Field1(kNoDirectInput, 1)); }
+void CConfigData::SetUseDirectInput(std::int32_t use) { PutField1(kNoDirectInput, 1, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectSound() const { return 1 - Bit(Field1(kNoDirectSound, 1)); }
+void CConfigData::SetUseDirectSound(std::int32_t use) { PutField1(kNoDirectSound, 1, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectShow() const { return 1 - Bit(Field1(kNoDirectShow, 1)); }
+void CConfigData::SetUseDirectShow(std::int32_t use) { PutField1(kNoDirectShow, 1, OneIfZero(use)); }
+
+std::int32_t CConfigData::GetLogOutput() const { return Bit(Field1(kLogOutput, 1)); }
+void CConfigData::SetLogOutput(std::int32_t on) { PutField1(kLogOutput, 1, OneIfNonzero(on)); }
+
+void CConfigData::SetTextureFormat(std::int32_t d3dFormat) {
+    switch (d3dFormat) {
+    case 21: PutField1(kTextureFormat, 3, 3); break;  // D3DFMT_A8R8G8B8
+    case 25: PutField1(kTextureFormat, 3, 0); break;  // D3DFMT_A1R5G5B5
+    case 26: PutField1(kTextureFormat, 3, 1); break;  // D3DFMT_A4R4G4B4
+    case 29: PutField1(kTextureFormat, 3, 2); break;  // D3DFMT_A8R3G3B2
+    default: break;                                   // unknown formats keep the field
+    }
+}
+
+void CConfigData::SetDeviceType(std::int32_t d3dDeviceType) {
+    // D3DDEVTYPE_HAL, _REF, _SW; anything else keeps the field.
+    if (d3dDeviceType >= 1 && d3dDeviceType <= 3)
+        PutField1(kDeviceType, 3, static_cast<std::uint32_t>(d3dDeviceType - 1));
+}
+
+void CConfigData::SetOption6(std::int32_t on) { PutField1(kOption6, 1, OneIfNonzero(on)); }
+
+void CConfigData::SetNumberSetting(std::uint32_t value) {
+    std::uint32_t stored = value < 20 ? 0 : (value > 99 ? 99 : value);
+    PutField1(kNumberSetting, 0x7F, stored);
+}
+
+void CConfigData::SetSettingA(std::int32_t value) {
+    PutField1(kSettingA, 3, static_cast<std::uint32_t>(value) - 1u);
+}
+void CConfigData::SetSettingB(std::int32_t value) {
+    PutField1(kSettingB, 7, static_cast<std::uint32_t>(value));
+}
+void CConfigData::SetSettingC(std::int32_t value) {
+    PutField1(kSettingC, 7, static_cast<std::uint32_t>(value));
+}
+
+// ---- flags2 ---------------------------------------------------------------------
+
+std::int32_t CConfigData::GetIgnoreErrors() const { return Bit(Field2(kIgnoreErrors, 1)); }
+void CConfigData::SetIgnoreErrors(std::int32_t on) { PutField2(kIgnoreErrors, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetScreenshotFormat() const {
+    return static_cast<std::int32_t>(Field2(kScreenshotFormat, 3));
+}
+void CConfigData::SetScreenshotFormat(std::int32_t format) {
+    PutField2(kScreenshotFormat, 3, static_cast<std::uint32_t>(format));
+}
+std::int32_t CConfigData::GetLogInfo() const { return Bit(Field2(kLogInfo, 1)); }
+void CConfigData::SetLogInfo(std::int32_t on) { PutField2(kLogInfo, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogWarning() const { return Bit(Field2(kLogWarning, 1)); }
+void CConfigData::SetLogWarning(std::int32_t on) { PutField2(kLogWarning, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogDebug() const { return Bit(Field2(kLogDebug, 1)); }
+void CConfigData::SetLogDebug(std::int32_t on) { PutField2(kLogDebug, 1, OneIfNonzero(on)); }

@@ -1,0 +1,38 @@
+#pragma once
+// Display names of Windows virtual-key codes, Shift-JIS, indexed by the code itself.
+
+#include <cstdint>
+#include <vector>
+
+class CKeyCode2Str {
+  public:
+    // One run of consecutive codes: fill with "?" up to `firstCode`, append the
+    // names, then check that the table reached `checkpoint` entries.
+    struct Block {
+        int firstCode;
+        const char* const* names;
+        int nameCount;
+        int checkpoint;
+        const char* checkpointLine;
+    };
+
+    static constexpr int kEntryCount = 166;  // codes 0x00 to 0xA5
+
+    CKeyCode2Str();
+    // Builds from other blocks: only for proving the checkpoints.
+    CKeyCode2Str(const Block* blocks, int blockCount);
+    ~CKeyCode2Str();
+    CKeyCode2Str(const CKeyCode2Str&) = delete;
+    CKeyCode2Str& operator=(const CKeyCode2Str&) = delete;
+
+    // Only the low 8 bits of a caller's code count; never null.
+    const char* GetName(std::uint8_t code) const;
+    int GetCount() const { return static_cast<int>(m_names.size()); }
+
+  private:
+    void Build(const Block* blocks, int blockCount);
+    void FillTo(int count);
+    void Append(const char* name);
+
+    std::vector<char*> m_names;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Records for tests. A CConfigData loads from the current directory when built and
+// writes config2.dat when destroyed, so tests build them inside a GameDir.
+
+#include <cstdint>
+#include <cstring>
+
+#include "config/ConfigData.h"
+#include "tests/support/GameDir.h"
+
+// Puts every field of `record` to the same byte pattern (0x00 or 0xFF) without
+// touching the disk, so setters can be checked against all-zero and all-one words.
+void FillRecord(CConfigData& record, std::uint8_t pattern);
+
+// The 192 bytes of config.dat as the tool would write them from `record`.
+Bytes ConfigBytes(const CConfigData& record);
+
+// A config.dat whose entries are all distinct, recognisable values.
+Bytes DistinctConfig();
+
+// A 28-byte config2.dat: version, the five block words, trailer.
+Bytes Config2(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,
+              std::uint32_t extra1, std::uint32_t extra2, std::uint32_t extra3,
+              std::uint32_t trailer = 0);
+
+constexpr std::uint32_t kDefaultFlags1 = 0x8225E200;

@@ -1,0 +1,97 @@
+#include "tests/support/GameDir.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path UniqueTempDir() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device entropy;
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() /
+                             ("qvgame-" + std::to_string(entropy()) + "-" +
+                              std::to_string(stamp) + "-" + std::to_string(counter++));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec))
+            return candidate;
+    }
+    throw std::runtime_error("cannot create a temporary game folder");
+}
+
+}  // namespace
+
+GameDir::GameDir(SystemFolder folder) : m_root(UniqueTempDir()), m_previousDir(fs::current_path()) {
+    if (folder == SystemFolder::Present)
+        fs::create_directory(m_root / "system");
+    fs::current_path(m_root);
+}
+
+GameDir::~GameDir() {
+    std::error_code ec;
+    fs::current_path(m_previousDir, ec);
+    // Read-only files would stop the removal on Windows.
+    for (auto& entry : fs::recursive_directory_iterator(m_root, ec))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_root, ec);
+}
+
+fs::path GameDir::SystemPath(const std::string& file) const { return m_root / "system" / file; }
+
+void GameDir::Write(const std::string& file, const Bytes& bytes) const {
+    std::ofstream out(SystemPath(file), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write test file " + file);
+}
+
+Bytes GameDir::Read(const std::string& file) const {
+    std::ifstream in(SystemPath(file), std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool GameDir::Exists(const std::string& file) const { return fs::exists(SystemPath(file)); }
+
+void GameDir::MakeReadOnly(const std::string& file) const {
+    fs::permissions(SystemPath(file),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+Bytes Words(std::initializer_list<std::uint32_t> words) {
+    Bytes bytes;
+    for (std::uint32_t w : words) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+    }
+    return bytes;
+}
+
+void PutWord(Bytes& bytes, std::size_t offset, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+std::uint32_t WordAt(const Bytes& bytes, std::size_t offset) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8 * i);
+    return word;
+}
+
+std::string Hex(const Bytes& bytes) {
+    std::string out;
+    char buf[4];
+    for (std::uint8_t b : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X ", b);
+        out += buf;
+    }
+    return out;
+}

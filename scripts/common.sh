@@ -1,0 +1,79 @@
+# Shared by scripts/test and scripts/run: packages, the Wine prefix, the X display.
+# Sourced, not run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+QV_PACKAGES=(
+    cmake ninja-build g++ python3
+    googletest libgtest-dev
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine wine64 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
+    libcli11-dev nlohmann-json3-dev
+    clang libclang-rt-14-dev valgrind
+)
+
+log() { printf '\n== %s\n' "$*"; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+    local missing=()
+    for p in "${QV_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        log "installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# A private, quiet Wine prefix of the project's own; Japanese UI fonts mapped to
+# IPAGothic so screenshots are readable whatever fonts Wine ships.
+setup_wine() {
+    export WINEPREFIX="${QV_WINEPREFIX:-$ROOT/build/wineprefix}"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win64
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        log "creating Wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i </dev/null >/dev/null 2>&1 || true
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+        wine regedit "$ROOT/scripts/fonts.reg" </dev/null >/dev/null 2>&1 || true
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+    fi
+    # A warm, persistent server that does not hold our pipes open.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_wine() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+}
+
+# Our own X server when there is no display (or when asked for a private one).
+XVFB_PID=""
+start_display() {
+    if [ -n "${DISPLAY:-}" ] && [ -z "${QV_PRIVATE_DISPLAY:-}" ]; then return; fi
+    local n
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            XVFB_PID=$!
+            export DISPLAY=":$n"
+            for _ in $(seq 50); do
+                [ -e "/tmp/.X11-unix/X$n" ] && return
+                sleep 0.1
+            done
+        fi
+    done
+    echo "cannot start Xvfb" >&2
+    return 1
+}
+
+stop_display() {
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}

@@ -1,0 +1,17 @@
+#include "ui/RuntimeClass.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+    for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass) {
+        if (cls == base)
+            return true;
+    }
+    return false;
+}
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
+
+bool CObject::IsKindOf(const CRuntimeClass* cls) const {
+    return GetRuntimeClass()->IsDerivedFrom(cls);
+}

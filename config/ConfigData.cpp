@@ -59,7 +59,10 @@ std::uint32_t OneIfZero(std::int32_t value) { return value == 0 ? 1u : 0u; }
 
 CConfigData::CConfigData() { LoadAll(); }
 
-CConfigData::~CConfigData() { SaveConfig2(); }
+CConfigData::~CConfigData() {
+    if (m_saveOnDestroy)
+        SaveConfig2();
+}
 
 void CConfigData::PutField1(int shift, std::uint32_t mask, std::uint32_t value) {
     flags1 = (flags1 & ~(mask << shift)) | ((value & mask) << shift);

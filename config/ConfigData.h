@@ -13,8 +13,16 @@ class CConfigData {
 
     // Builds the record from both files of the current game folder (LoadAll).
     CConfigData();
-    // Writes config2.dat once more; the result is of no use at that point.
+    // An all-zero record that has not touched the disk, for a caller that fills it
+    // itself (the command-line import) or loads it later.
+    struct NoLoad {};
+    explicit CConfigData(NoLoad) {}
+    // Writes config2.dat once more, unless KeepFilesOnDestroy was called; the
+    // result is of no use at that point.
     ~CConfigData();
+    // For callers that write only on request (the command-line tool): destruction
+    // then leaves both files alone. The settings window keeps the exit-time write.
+    void KeepFilesOnDestroy() { m_saveOnDestroy = false; }
     CConfigData(const CConfigData&) = delete;
     CConfigData& operator=(const CConfigData&) = delete;
 
@@ -90,6 +98,8 @@ class CConfigData {
     std::uint32_t extra3 = 0;
 
   private:
+    bool m_saveOnDestroy = true;
+
     std::uint32_t Field1(int shift, std::uint32_t mask) const { return (flags1 >> shift) & mask; }
     std::uint32_t Field2(int shift, std::uint32_t mask) const { return (flags2 >> shift) & mask; }
     void PutField1(int shift, std::uint32_t mask, std::uint32_t value);

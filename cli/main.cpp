@@ -1,0 +1,96 @@
+// quorvel-cfg's entry: hands the command line to RunCli as UTF-8. On Windows the
+// arguments come from the UTF-16 command line and the output goes to a console as
+// UTF-16 (WriteConsoleW), so Japanese reads right whatever the console's code
+// page; redirected output stays UTF-8 bytes.
+
+#include <iostream>
+
+#include "cli/Cli.h"
+
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/TextCodec.h"
+
+namespace {
+
+// Collects UTF-8 and writes it out whole on flush, so no character is split
+// between two console writes.
+class CConsoleBuf : public std::streambuf {
+  public:
+    explicit CConsoleBuf(DWORD which) : m_handle(GetStdHandle(which)) {
+        DWORD mode = 0;
+        m_console = m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr &&
+                    GetConsoleMode(m_handle, &mode) != 0;
+    }
+    ~CConsoleBuf() override { sync(); }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            m_pending += traits_type::to_char_type(c);
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        m_pending.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int sync() override {
+        if (m_pending.empty())
+            return 0;
+        bool ok;
+        DWORD written = 0;
+        if (m_console) {
+            const std::wstring wide = qvcli::Utf8ToWide(m_pending);
+            ok = WriteConsoleW(m_handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+        } else {
+            ok = WriteFile(m_handle, m_pending.data(), static_cast<DWORD>(m_pending.size()), &written,
+                           nullptr) != 0;
+        }
+        m_pending.clear();
+        return ok ? 0 : -1;
+    }
+
+  private:
+    HANDLE m_handle;
+    bool m_console = false;
+    std::string m_pending;
+};
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    LPWSTR* wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i)
+        args.push_back(qvcli::WideToUtf8(wideArgv[i]));
+    LocalFree(wideArgv);
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+
+    CConsoleBuf outBuf(STD_OUTPUT_HANDLE);
+    CConsoleBuf errBuf(STD_ERROR_HANDLE);
+    std::ostream out(&outBuf);
+    std::ostream err(&errBuf);
+    std::cin.tie(nullptr);
+    const int status = qvcli::RunCli(argc, argv.data(), out, err, std::cin);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+#else
+
+int main(int argc, char** argv) { return qvcli::RunCli(argc, argv, std::cout, std::cerr, std::cin); }
+
+#endif

@@ -105,3 +105,7 @@ class CConfigData {
     void PutField1(int shift, std::uint32_t mask, std::uint32_t value);
     void PutField2(int shift, std::uint32_t mask, std::uint32_t value);
 };
+
+// The program's one record, a static object of the settings window (defined with the
+// other static objects, in their construction order, in app/).
+extern CConfigData g_config;

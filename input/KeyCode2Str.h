@@ -36,3 +36,6 @@ class CKeyCode2Str {
 
     std::vector<char*> m_names;
 };
+
+// The program's one table, the first of the settings window's static objects.
+extern CKeyCode2Str g_keyNames;

@@ -193,6 +193,17 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         out.flush();
         return kExitOk;
     } catch (const CLI::ParseError& e) {
+        if (app.get_subcommands().empty()) {
+            // CLI11 would only say a command is missing; name the word it did not know.
+            for (int i = 1; i < argc; ++i) {
+                const std::string word = argv[i];
+                if (word == "--dir")
+                    ++i;
+                else if (!word.empty() && word[0] != '-')
+                    return Fail(err, "unknown command '" + word +
+                                         "' (commands: show, get, set, reset, export, import)");
+            }
+        }
         return Fail(err, std::string(e.what()) + " (see quorvel-cfg --help)");
     }
 

@@ -57,9 +57,12 @@ bool ImportJson(const std::string& text, CConfigData& record, std::string& error
             return false;
         }
         const auto& value = member.value();
-        if (!value.is_number_integer() ||
-            (value.is_number_unsigned() && value.get<std::uint64_t>() > 0xFFFFFFFFull)) {
+        if (!value.is_number_integer()) {
             error = "'" + member.key() + "' is " + value.dump() + ", expected a whole number";
+            return false;
+        }
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > 0xFFFFFFFFull) {
+            error = "'" + member.key() + "' is " + value.dump() + ", more than 32 bits hold";
             return false;
         }
         const std::int64_t number = value.get<std::int64_t>();

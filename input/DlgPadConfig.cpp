@@ -1,0 +1,101 @@
+#include "input/DlgPadConfig.h"
+
+#include <cstring>
+#include <string>
+
+#include "res/resource.h"
+#include "ui/String.h"
+#include "ui/TextCodec.h"
+
+IMPLEMENT_DYNAMIC(CDlgPadConfig, CDialog)
+
+namespace {
+// The lists of A, B, C and D, in game button order (the template has D before C).
+constexpr int kButtonLists[CDlgPadConfig::kGameButtonCount] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B,
+                                                               IDC_PAD_BUTTON_C, IDC_PAD_BUTTON_D};
+
+int Entry(int gameButton, int pad) {
+    return gameButton * CDlgPadConfig::kPadCount + pad;
+}
+
+// Items go in at explicit positions: the template's sort style then never reorders them
+// ("ボタン10" stays after "ボタン9"), so an item's index is the stored value.
+void FillList(CWnd* dialog, int listId, const char* format, int count) {
+    for (int i = 0; i < count; ++i) {
+        CString item;
+        item.Format(format, i + 1);
+        const std::wstring text = SjisToUtf16(item.GetString());
+        dialog->SendDlgItemMessage(listId, CB_INSERTSTRING, static_cast<WPARAM>(i),
+                                   reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    dialog->SendDlgItemMessage(listId, CB_SETCURSEL, 0);
+}
+} // namespace
+
+CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
+
+const MessageTable* CDlgPadConfig::GetMessageTable() const {
+    static const MessageEntry entries[] = {
+        OnControlEntry(CBN_SELCHANGE, IDC_PAD_INDEX, &CDlgPadConfig::OnPadChange),
+    };
+    static const MessageTable table(CDialog::GetMessageTable(), entries);
+    return &table;
+}
+
+void CDlgPadConfig::DoDataExchange(CDataExchange* pDX) {
+    DDX_CBIndex(pDX, IDC_PAD_INDEX, m_padIndex);
+    for (int b = 0; b < kGameButtonCount; ++b)
+        DDX_CBIndex(pDX, kButtonLists[b], m_shownButtons[b]);
+}
+
+BOOL CDlgPadConfig::OnInitDialog() {
+    CDialog::OnInitDialog();
+    std::memcpy(m_buttons, g_config.PadButtonAssign, sizeof m_buttons);
+
+    // Pixel places in the client area; the heights include the dropped lists.
+    GetDlgItem(IDC_PAD_INDEX)->MoveWindow(85, 20, 100, 300, FALSE);
+    FillList(this, IDC_PAD_INDEX, "パッド%d", kPadCount);
+    for (int b = 0; b < kGameButtonCount; ++b) {
+        GetDlgItem(kButtonLists[b])->MoveWindow(110, 80 + 27 * b, 100, 300, FALSE);
+        FillList(this, kButtonLists[b], "ボタン%d", kPadButtonCount);
+    }
+
+    m_padIndex = 0;
+    ShowPad(0);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDlgPadConfig::ShowPad(int pad) {
+    m_shownPad = pad;
+    for (int b = 0; b < kGameButtonCount; ++b)
+        m_shownButtons[b] = m_buttons[Entry(b, pad)];
+}
+
+void CDlgPadConfig::KeepShownPad() {
+    for (int b = 0; b < kGameButtonCount; ++b) {
+        // A list without a selection shows a stored value outside 1 to 12 that the user
+        // left alone: keep that value rather than the list's -1.
+        if (m_shownButtons[b] >= 0)
+            m_buttons[Entry(b, m_shownPad)] = m_shownButtons[b];
+    }
+}
+
+void CDlgPadConfig::OnPadChange() {
+    UpdateData(TRUE);
+    KeepShownPad();
+    if (m_padIndex >= 0 && m_padIndex < kPadCount)
+        ShowPad(m_padIndex);
+    UpdateData(FALSE);
+}
+
+void CDlgPadConfig::OnOK() {
+    UpdateData(TRUE);
+    KeepShownPad();
+    std::memcpy(g_config.PadButtonAssign, m_buttons, sizeof m_buttons);
+    CDialog::OnOK();
+}
+
+void CDlgPadConfig::OnCancel() {
+    OnOK();
+}

@@ -42,7 +42,7 @@ setup_wine() {
         mkdir -p "$WINEPREFIX"
         wineboot -i </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
-        wine regedit "$ROOT/scripts/fonts.reg" </dev/null >/dev/null 2>&1 || true
+        wine regedit "$ROOT/scripts/wine.reg" </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
     # A warm, persistent server that does not hold our pipes open.

@@ -1,0 +1,12 @@
+#pragma once
+// The application: runs the main settings window modally, then ends. It never enters a
+// message loop of its own.
+
+#include "ui/WinApp.h"
+
+class CCfgApp : public CWinApp {
+  public:
+    CCfgApp();
+
+    BOOL InitInstance() override;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The main settings window: a tab control over the four pages and the reset button.
+// Warns about settings files that failed to load, and on close stores every page and
+// writes both files.
+
+#include "ui/Dialog.h"
+
+class CCfgDialogBase;
+
+class CDlgMain : public CDialog {
+  public:
+    static constexpr int kPageCount = 4;
+
+    explicit CDlgMain(CWnd* parent = nullptr);
+
+    BOOL DestroyWindow() override;
+
+    // Where a minimised window draws its icon along one axis: centred, the odd pixel
+    // to the far side, truncating toward zero as the window system's own code does.
+    static int IconOffset(int clientExtent, int iconExtent);
+
+  protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnCancel() override;
+    const MessageTable* GetMessageTable() const override;
+
+    void OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void OnTabSelChange(NMHDR* header, LRESULT* result);
+    void OnOkCommand();
+    void OnResetAll();
+
+    HICON m_hIcon;
+    CCfgDialogBase* m_pages[kPageCount];
+
+  private:
+    void CreatePages();
+    // The user decides after a failed write: close anyway, or keep every edit and try
+    // again later (another program may be holding the file).
+    bool ConfirmCloseWithoutSaving();
+};

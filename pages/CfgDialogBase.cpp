@@ -1,0 +1,5 @@
+#include "pages/CfgDialogBase.h"
+
+IMPLEMENT_DYNAMIC(CCfgDialogBase, CDialog)
+
+CCfgDialogBase::CCfgDialogBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {}

@@ -1,0 +1,71 @@
+#include "pages/DlgOther.h"
+
+#include "res/resource.h"
+#include "ui/TextCodec.h"
+
+IMPLEMENT_DYNAMIC(CDlgOther, CFlagPage)
+
+namespace {
+
+// Order of the boxes on the page: info, warning, debug (not the order of the bits).
+const FlagRow kRows[] = {
+    {IDC_LOGOUTPUT, &CConfigData::GetLogOutput, &CConfigData::SetLogOutput},
+    {IDC_LOGINFO, &CConfigData::GetLogInfo, &CConfigData::SetLogInfo},
+    {IDC_LOGWARNING, &CConfigData::GetLogWarning, &CConfigData::SetLogWarning},
+    {IDC_LOGDEBUG, &CConfigData::GetLogDebug, &CConfigData::SetLogDebug},
+};
+
+// Index = stored value; inserted at fixed positions so the list's sort style never
+// reorders them.
+const char* const kScreenshotFormats[] = {"JPEG", "PNG", "BMP"};
+constexpr int kScreenshotFormatCount = 3;
+
+}  // namespace
+
+CDlgOther::CDlgOther(CWnd* parent) : CFlagPage(IDD_OTHER, parent, kRows) {}
+
+const MessageTable* CDlgOther::GetMessageTable() const {
+    static const MessageEntry entries[] = {
+        OnControlEntry(BN_CLICKED, IDC_LOGOUTPUT, &CDlgOther::OnLogOutputClicked),
+    };
+    static const MessageTable table(CFlagPage::GetMessageTable(), entries);
+    return &table;
+}
+
+BOOL CDlgOther::OnInitDialog() {
+    CCfgDialogBase::OnInitDialog();
+    CWnd* list = GetDlgItem(IDC_SCREENSHOTFORMAT);
+    for (int i = 0; i < kScreenshotFormatCount; ++i) {
+        const std::wstring item = SjisToUtf16(kScreenshotFormats[i]);
+        list->SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    LoadSettings();
+    return TRUE;
+}
+
+void CDlgOther::LoadSettings() {
+    CFlagPage::LoadSettings();
+    m_screenshotFormat = g_config.GetScreenshotFormat();
+    // 3 has no entry: it is shown, and so stored, as JPEG.
+    if (m_screenshotFormat < 0 || m_screenshotFormat >= kScreenshotFormatCount)
+        m_screenshotFormat = 0;
+    SendDlgItemMessage(IDC_SCREENSHOTFORMAT, CB_SETCURSEL, static_cast<WPARAM>(m_screenshotFormat));
+    EnableLogLevels(Value(0));
+}
+
+void CDlgOther::StoreSettings() {
+    CFlagPage::StoreSettings();
+    m_screenshotFormat = static_cast<int>(SendDlgItemMessage(IDC_SCREENSHOTFORMAT, CB_GETCURSEL));
+    g_config.SetScreenshotFormat(m_screenshotFormat);
+}
+
+void CDlgOther::OnLogOutputClicked() {
+    UpdateData(TRUE);
+    EnableLogLevels(Value(0));
+}
+
+void CDlgOther::EnableLogLevels(int logOutput) {
+    for (int id : {IDC_LOGINFO, IDC_LOGWARNING, IDC_LOGDEBUG})
+        GetDlgItem(id)->EnableWindow(logOutput != 0);
+}

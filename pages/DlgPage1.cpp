@@ -1,0 +1,17 @@
+#include "pages/DlgPage1.h"
+
+#include "res/resource.h"
+
+IMPLEMENT_DYNAMIC(CDlgPage1, CFlagPage)
+
+namespace {
+
+const FlagRow kRows[] = {
+    {IDC_FULLSCREEN, &CConfigData::GetFullScreen, &CConfigData::SetFullScreen},
+    {IDC_SMALLSCREEN, &CConfigData::GetSmallScreen, &CConfigData::SetSmallScreen},
+    {IDC_NOALPHATEST, &CConfigData::GetNoAlphaTest, &CConfigData::SetNoAlphaTest},
+};
+
+}  // namespace
+
+CDlgPage1::CDlgPage1(CWnd* parent) : CFlagPage(IDD_PAGE1, parent, kRows) {}

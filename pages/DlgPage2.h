@@ -1,0 +1,15 @@
+#pragma once
+// Game: debug mode, start-up display, opening movie, point limit break; and the buttons
+// that open the keyboard, pad and input assignment dialogs.
+
+#include "pages/FlagPage.h"
+
+class CDlgPage2 : public CFlagPage {
+    DECLARE_DYNAMIC(CDlgPage2)
+
+  public:
+    explicit CDlgPage2(CWnd* parent = nullptr);
+
+  protected:
+    const MessageTable* GetMessageTable() const override;
+};

@@ -24,18 +24,6 @@ const Utf8Table& Table() {
     return table;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const std::string& KeyNameUtf8(std::uint32_t code) { return Table().names[code & 0xFFu]; }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cli/KeyNames.h"
+#include "cli/TextCodec.h"
 
 namespace qvcli {
 
@@ -108,18 +109,15 @@ const PassThrough kPassThrough[] = {
     {"extra3", 5, 0xFFFFFFFFu},
 };
 
-std::uint32_t& WordOf(CConfigData& record, int word) {
+// One of the five words of config2.dat's settings block, by number.
+template <typename Record> decltype(auto) WordOf(Record& record, int word) {
     switch (word) {
-    case 1: return record.flags1;
-    case 2: return record.flags2;
-    case 3: return record.extra1;
-    case 4: return record.extra2;
-    default: return record.extra3;
+    case 1: return (record.flags1);
+    case 2: return (record.flags2);
+    case 3: return (record.extra1);
+    case 4: return (record.extra2);
+    default: return (record.extra3);
     }
-}
-
-std::uint32_t WordOf(const CConfigData& record, int word) {
-    return WordOf(const_cast<CConfigData&>(record), word);
 }
 
 // ---- names ----------------------------------------------------------------------
@@ -149,16 +147,6 @@ std::vector<Setting> BuildSettings() {
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 // Strips `prefix` (ASCII case ignored) from the front of `text` when it is there.
 bool StripPrefix(std::string& text, const std::string& prefix) {

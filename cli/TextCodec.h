@@ -6,6 +6,9 @@
 
 namespace qvcli {
 
+// Names typed by a person: "z" finds Z, "左shift" finds 左Shift; other bytes as they are.
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
+
 // Bytes that do not convert come out as "?"; never throws on bad input.
 std::string ShiftJisToUtf8(const std::string& sjis);
 

@@ -44,9 +44,12 @@ constexpr DWORD kPush = kShown | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kLabel = kShown | WS_GROUP | SS_LEFT;
 constexpr DWORD kGroupBox = kShown | BS_GROUPBOX;
 constexpr DWORD kList = kShown | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT;
-constexpr DWORD kHiddenDisabled(DWORD style) { return (style & ~WS_VISIBLE) | WS_DISABLED; }
+constexpr DWORD kHiddenDisabled(DWORD style) {
+    return (style & ~WS_VISIBLE) | WS_DISABLED;
+}
 
-constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
+constexpr DWORD kPopup =
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_FIXEDSYS;
 constexpr DWORD kPage = WS_CHILD | WS_BORDER | DS_SETFONT | DS_FIXEDSYS;
 
 const char16_t* const kButton = u"button";
@@ -72,11 +75,14 @@ struct Dialog {
     std::vector<Control> controls; // template order
 };
 
-void PrintTo(const Dialog& d, std::ostream* os) { *os << d.name << " (" << d.id << ")"; }
+void PrintTo(const Dialog& d, std::ostream* os) {
+    *os << d.name << " (" << d.id << ")";
+}
 
 const char16_t* const kPlaceholder = u"スタティック";
 const char16_t* const kChange = u"変更";
 
+// clang-format off
 const std::vector<Dialog>& Dialogs() {
     static const std::vector<Dialog> dialogs = {
         {"Main", IDD_MAIN, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
@@ -195,6 +201,7 @@ const std::vector<Dialog>& Dialogs() {
     };
     return dialogs;
 }
+// clang-format on
 
 std::u16string Lower(std::u16string s) {
     for (auto& c : s)
@@ -276,12 +283,18 @@ class Reader {
             return {};
         if (first == 0xFFFF) {
             switch (WORD ord = Get<WORD>()) {
-            case 0x80: return u"button";
-            case 0x81: return u"edit";
-            case 0x82: return u"static";
-            case 0x83: return u"listbox";
-            case 0x84: return u"scrollbar";
-            case 0x85: return u"combobox";
+            case 0x80:
+                return u"button";
+            case 0x81:
+                return u"edit";
+            case 0x82:
+                return u"static";
+            case 0x83:
+                return u"listbox";
+            case 0x84:
+                return u"scrollbar";
+            case 0x85:
+                return u"combobox";
             default: {
                 std::string n = "#" + std::to_string(ord);
                 return std::u16string(n.begin(), n.end());
@@ -343,45 +356,14 @@ ParsedDialog Parse(const std::string& bytes) {
     return d;
 }
 
-INT_PTR CALLBACK TrivialProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
-
-// Creates each dialog from its template; pages as children, as the main window holds them.
-class DialogTest : public testing::TestWithParam<Dialog> {
-  protected:
-    static void SetUpTestSuite() {
-        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TAB_CLASSES};
-        ASSERT_TRUE(InitCommonControlsEx(&icc));
-    }
-    void TearDown() override {
-        if (dlg_)
-            DestroyWindow(dlg_);
-        if (parent_)
-            DestroyWindow(parent_);
-    }
-    HWND Create() {
-        const Dialog& d = GetParam();
-        HWND parent = nullptr;
-        if (d.style & WS_CHILD) {
-            // A hidden stand-in for the main window: showing top-level windows is slow here.
-            parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 400, nullptr,
-                                      nullptr, nullptr, nullptr);
-            parent = parent_;
-        }
-        dlg_ = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(d.id), parent, TrivialProc, 0);
-        return dlg_;
-    }
-    HWND parent_ = nullptr;
-    HWND dlg_ = nullptr;
-};
-
-TEST_P(DialogTest, TemplateMatchesItsTable) {
-    const Dialog& want = GetParam();
+// The raw template: header and items exactly as the table says, in template order.
+void CheckTemplate(const Dialog& want) {
     ASSERT_EQ(Languages(RT_DIALOG, want.id), std::vector<WORD>{kJapanese})
         << "one Japanese template, nothing else";
     ParsedDialog got = Parse(Resource(RT_DIALOG, want.id));
     ASSERT_EQ(got.version, 1);
     ASSERT_EQ(got.signature, 0xFFFF) << "extended template";
-    EXPECT_EQ(got.style, want.style);
+    EXPECT_EQ(got.style, want.style) << std::hex << got.style << " vs " << want.style;
     EXPECT_EQ(got.exStyle, want.exStyle);
     EXPECT_EQ(got.x, 0);
     EXPECT_EQ(got.y, 0);
@@ -411,10 +393,9 @@ TEST_P(DialogTest, TemplateMatchesItsTable) {
     }
 }
 
-TEST_P(DialogTest, CreatesItsControlsInTemplateOrder) {
-    const Dialog& want = GetParam();
-    HWND dlg = Create();
-    ASSERT_NE(dlg, nullptr) << GetLastError();
+// The created window: child windows in template order with their ids, classes, UTF-16
+// texts, visibility and enabled state.
+void CheckWindow(const Dialog& want, HWND dlg) {
     EXPECT_EQ(Text(dlg), want.caption);
     EXPECT_EQ((GetWindowLongW(dlg, GWL_STYLE) & WS_VISIBLE) != 0, (want.style & WS_VISIBLE) != 0);
     EXPECT_EQ(GetWindowLongW(dlg, GWL_EXSTYLE) & WS_EX_APPWINDOW, want.exStyle & WS_EX_APPWINDOW);
@@ -434,18 +415,16 @@ TEST_P(DialogTest, CreatesItsControlsInTemplateOrder) {
     EXPECT_EQ(i, want.controls.size());
 }
 
-TEST_P(DialogTest, TabCyclesThroughTabStopsInTemplateOrder) {
-    const Dialog& want = GetParam();
+// Tab walks the visible, enabled tab stops in template order and wraps around.
+void CheckTabOrder(const Dialog& want, HWND dlg) {
     std::vector<int> expected;
     for (const Control& c : want.controls)
         if ((c.style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
             expected.push_back(c.id);
     if (expected.empty())
-        GTEST_SKIP() << "no tab stop";
-
-    HWND dlg = Create();
-    ASSERT_NE(dlg, nullptr);
+        return; // the key capture window: nothing takes the focus by Tab
     HWND first = GetDlgItem(dlg, expected.front());
+    ASSERT_NE(first, nullptr);
     std::vector<int> cycle;
     HWND h = first;
     do {
@@ -453,6 +432,59 @@ TEST_P(DialogTest, TabCyclesThroughTabStopsInTemplateOrder) {
         h = GetNextDlgTabItem(dlg, h, FALSE);
     } while (h && h != first && cycle.size() <= want.controls.size());
     EXPECT_EQ(cycle, expected);
+}
+
+INT_PTR CALLBACK TrivialProc(HWND, UINT msg, WPARAM, LPARAM) {
+    return msg == WM_INITDIALOG;
+}
+
+// One test per template: every Wine process costs seconds, so each dialog is checked as a
+// template, as a created window and for its tab order in one go.
+class DialogTest : public testing::TestWithParam<Dialog> {
+  protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_TAB_CLASSES};
+        ASSERT_TRUE(InitCommonControlsEx(&icc));
+    }
+    void TearDown() override {
+        if (dlg_)
+            DestroyWindow(dlg_);
+        if (parent_)
+            DestroyWindow(parent_);
+    }
+    // Pages are created as children, as the main window holds them.
+    HWND Create() {
+        const Dialog& d = GetParam();
+        HWND parent = nullptr;
+        if (d.style & WS_CHILD) {
+            // A hidden stand-in for the main window: showing top-level windows is slow here.
+            parent_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr,
+                                      nullptr, nullptr);
+            parent = parent_;
+        }
+        dlg_ = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(d.id), parent, TrivialProc, 0);
+        return dlg_;
+    }
+    HWND parent_ = nullptr;
+    HWND dlg_ = nullptr;
+};
+
+TEST_P(DialogTest, MatchesItsTable) {
+    const Dialog& want = GetParam();
+    {
+        SCOPED_TRACE("template");
+        CheckTemplate(want);
+    }
+    HWND dlg = Create();
+    ASSERT_NE(dlg, nullptr) << GetLastError();
+    {
+        SCOPED_TRACE("window");
+        CheckWindow(want, dlg);
+    }
+    {
+        SCOPED_TRACE("tab order");
+        CheckTabOrder(want, dlg);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTest, testing::ValuesIn(Dialogs()),
@@ -493,9 +525,11 @@ TEST(Icon, IsOne32x32ImageWith256ColoursAndATransparentOutside) {
     EXPECT_EQ(bih.biCompression, static_cast<DWORD>(BI_RGB));
     // AND mask rows, bottom up, 4 bytes each: a set bit is transparent. The disc leaves the
     // corners transparent and covers the centre.
-    const unsigned char* mask = reinterpret_cast<const unsigned char*>(image.data()) +
-                                sizeof bih + 256 * 4 + 32 * 32;
-    auto transparent = [&](int x, int y) { return (mask[(31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1; };
+    const unsigned char* mask =
+        reinterpret_cast<const unsigned char*>(image.data()) + sizeof bih + 256 * 4 + 32 * 32;
+    auto transparent = [&](int x, int y) {
+        return (mask[(31 - y) * 4 + x / 8] >> (7 - x % 8)) & 1;
+    };
     EXPECT_TRUE(transparent(0, 0));
     EXPECT_TRUE(transparent(31, 0));
     EXPECT_TRUE(transparent(0, 31));
@@ -504,9 +538,8 @@ TEST(Icon, IsOne32x32ImageWith256ColoursAndATransparentOutside) {
     EXPECT_FALSE(transparent(16, 1));
     EXPECT_FALSE(transparent(1, 16));
 
-    HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr),
-                                               MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 32,
-                                               32, LR_SHARED));
+    HICON icon = static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, 32, 32, LR_SHARED));
     ASSERT_NE(icon, nullptr);
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -522,9 +555,8 @@ TEST(Icon, IsOne32x32ImageWith256ColoursAndATransparentOutside) {
 TEST(Manifest, AsksForCommonControls6AndIsInEffect) {
     ASSERT_EQ(Languages(RT_MANIFEST, 1), std::vector<WORD>{kJapanese});
     std::string manifest = Resource(RT_MANIFEST, 1);
-    for (const char* needle :
-         {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-          "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\""})
+    for (const char* needle : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
+                               "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\""})
         EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
 
     // The loader activates the program's manifest, so the common controls we link against

@@ -1,0 +1,136 @@
+// The real program, started as a process in a throw-away game folder, as a player does.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/support/GameDir.h"
+#include "tests/support/win/WinTestUtil.h"
+#include "ui/TextCodec.h"
+
+namespace {
+
+std::wstring WindowsPath(const std::string& path) {
+    // The build runs on Linux: Wine sees its files under drive Z:.
+    std::string windows = path;
+    if (!windows.empty() && windows[0] == '/')
+        windows = "Z:" + windows;
+    for (char& c : windows)
+        if (c == '/')
+            c = '\\';
+    return std::wstring(windows.begin(), windows.end());
+}
+
+class Program {
+  public:
+    explicit Program(const std::wstring& folder) {
+        std::wstring command = L"\"" + WindowsPath(QV_PROGRAM_PATH) + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        m_started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.c_str(), &startup, &m_process) != FALSE;
+    }
+    ~Program() {
+        if (!m_started)
+            return;
+        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_process.hProcess, 1);
+        ::CloseHandle(m_process.hThread);
+        ::CloseHandle(m_process.hProcess);
+    }
+    bool Started() const { return m_started; }
+
+    // A visible top-level window of the program whose caption is `caption` (UTF-16).
+    HWND WaitForWindow(const std::wstring& caption, DWORD timeoutMs = 20000) const {
+        const ULONGLONG until = ::GetTickCount64() + timeoutMs;
+        while (::GetTickCount64() < until) {
+            Search search{m_process.dwProcessId, caption, nullptr};
+            ::EnumWindows(&Program::Match, reinterpret_cast<LPARAM>(&search));
+            if (search.found)
+                return search.found;
+            ::Sleep(50);
+        }
+        return nullptr;
+    }
+    bool WaitForExit(DWORD timeoutMs = 20000) const {
+        return ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    }
+
+  private:
+    struct Search {
+        DWORD pid;
+        std::wstring caption;
+        HWND found;
+    };
+    static BOOL CALLBACK Match(HWND hWnd, LPARAM param) {
+        auto* search = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hWnd, &pid);
+        if (pid == search->pid && ::IsWindowVisible(hWnd) && WindowTextUtf16(hWnd) == search->caption) {
+            search->found = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    bool m_started = false;
+    PROCESS_INFORMATION m_process = {};
+};
+
+TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
+    GameDir dir;
+    Bytes config(192);
+    for (std::size_t i = 0; i < 48; ++i)
+        PutWord(config, 4 * i, 0x40 + static_cast<std::uint32_t>(i));
+    dir.Write("config.dat", config);
+    // A trailing word the program would never write: its change proves a write.
+    dir.Write("config2.dat", Words({995, 0x8225E202, 0x40, 7, 8, 9, 0xFFFFFFFF}));
+
+    Program program(WindowsPath(dir.Root().string()));
+    ASSERT_TRUE(program.Started());
+    HWND window = program.WaitForWindow(L"quorvel_config");
+    ASSERT_NE(window, nullptr) << "no main window (or an unexpected warning)";
+
+    // The game holds config2.dat while the window closes: the window's own write fails.
+    HANDLE held = ::CreateFileA(".\\system\\config2.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND error = program.WaitForWindow(SjisToUtf16("えらー"));
+    ASSERT_NE(error, nullptr);
+    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+    HWND question = program.WaitForWindow(SjisToUtf16("確認"));
+    ASSERT_NE(question, nullptr);
+    ::CloseHandle(held);  // the game has ended
+    ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(program.WaitForExit());
+
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(config)) << "written by the close, unchanged";
+    // Only the exit-time write can have put our trailing word (0) there.
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E202, 0x40, 7, 8, 9, 0})));
+}
+
+TEST(Program, FirstStartInAnEmptyGameFolderWarnsTwiceThenWritesDefaults) {
+    GameDir dir;
+    Program program(WindowsPath(dir.Root().string()));
+    ASSERT_TRUE(program.Started());
+    for (int i = 0; i < 2; ++i) {
+        HWND warning = program.WaitForWindow(SjisToUtf16("警告"));
+        ASSERT_NE(warning, nullptr) << "warning " << i;
+        ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
+        // Let it go before looking for the next one.
+        for (int t = 0; t < 100 && ::IsWindow(warning); ++t)
+            ::Sleep(20);
+    }
+    HWND window = program.WaitForWindow(L"quorvel_config");
+    ASSERT_NE(window, nullptr);
+    ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x26u);
+    EXPECT_EQ(dir.Read("config.dat").size(), 192u);
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E200, 0, 0, 0, 0, 0})));
+}
+
+}  // namespace

@@ -133,4 +133,53 @@ TEST(Program, FirstStartInAnEmptyGameFolderWarnsTwiceThenWritesDefaults) {
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E200, 0, 0, 0, 0, 0})));
 }
 
+// The game starts first and keeps config.dat open, unshared, while the tool starts and
+// while it is closed; the player closes the game and then the tool.
+TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
+    GameDir dir;
+    dir.Write("config.dat", Bytes(192, 0x07));
+    dir.Write("config2.dat", Words({995, 0x8225E200, 0, 0, 0, 0, 0}));
+    HANDLE held = ::CreateFileA(".\\system\\config.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Program program(WindowsPath(dir.Root().string()));
+    ASSERT_TRUE(program.Started());
+    HWND warning = program.WaitForWindow(SjisToUtf16("警告"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(WindowTextUtf16(::GetDlgItem(warning, 0xFFFF)),
+              SjisToUtf16("system/config.dat の読み込みに失敗しました"));
+    ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
+    HWND window = program.WaitForWindow(L"quorvel_config");
+    ASSERT_NE(window, nullptr);
+
+    // The player ticks full screen (page 1 is the one shown).
+    HWND page = ::FindWindowExW(window, nullptr, L"#32770", nullptr);
+    HWND fullScreen = nullptr;
+    for (; page != nullptr && fullScreen == nullptr; page = ::FindWindowExW(window, page, L"#32770", nullptr))
+        if (::IsWindowVisible(page))
+            fullScreen = ::GetDlgItem(page, 1001);
+    ASSERT_NE(fullScreen, nullptr);
+    ::SendMessageW(fullScreen, BM_CLICK, 0, 0);
+
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND error = program.WaitForWindow(SjisToUtf16("えらー"));
+    ASSERT_NE(error, nullptr);
+    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+    HWND question = program.WaitForWindow(SjisToUtf16("確認"));
+    ASSERT_NE(question, nullptr);
+    ::PostMessageW(question, WM_COMMAND, IDNO, 0);  // stay: the game still has the file
+    for (int t = 0; t < 100 && ::IsWindow(question); ++t)
+        ::Sleep(20);
+    EXPECT_TRUE(::IsWindowVisible(window));
+    EXPECT_EQ(::SendMessageW(fullScreen, BM_GETCHECK, 0, 0), BST_CHECKED) << "the edit is still there";
+
+    ::CloseHandle(held);  // the game has ended
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    // config.dat could not be read at start: like a missing file, it gets the defaults.
+    EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x26u);
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E202, 0, 0, 0, 0, 0})));
+}
+
 }  // namespace

@@ -23,6 +23,13 @@ std::wstring WindowsPath(const std::string& path) {
     return std::wstring(windows.begin(), windows.end());
 }
 
+// What the running game does to a settings file of the current game folder.
+HANDLE HoldFile(const char* name) {
+    const std::string path = std::string(".\\system\\") + name;
+    return ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 class Program {
   public:
     explicit Program(const std::wstring& folder) {
@@ -53,6 +60,17 @@ class Program {
             ::Sleep(50);
         }
         return nullptr;
+    }
+    // Presses `button` of the program's box captioned `caption` (Shift-JIS) once it shows,
+    // and waits for the box to go; false when no such box came.
+    bool Answer(const char* caption, int button) const {
+        HWND box = WaitForWindow(SjisToUtf16(caption));
+        if (box == nullptr)
+            return false;
+        ::PostMessageW(box, WM_COMMAND, button, 0);
+        for (int t = 0; t < 500 && ::IsWindow(box); ++t)
+            ::Sleep(20);
+        return true;
     }
     bool WaitForExit(DWORD timeoutMs = 20000) const {
         return ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
@@ -94,13 +112,10 @@ TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
     ASSERT_NE(window, nullptr) << "no main window (or an unexpected warning)";
 
     // The game holds config2.dat while the window closes: the window's own write fails.
-    HANDLE held = ::CreateFileA(".\\system\\config2.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = HoldFile("config2.dat");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    HWND error = program.WaitForWindow(SjisToUtf16("えらー"));
-    ASSERT_NE(error, nullptr);
-    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.Answer("えらー", IDOK));
     HWND question = program.WaitForWindow(SjisToUtf16("確認"));
     ASSERT_NE(question, nullptr);
     ::CloseHandle(held);  // the game has ended
@@ -116,14 +131,8 @@ TEST(Program, FirstStartInAnEmptyGameFolderWarnsTwiceThenWritesDefaults) {
     GameDir dir;
     Program program(WindowsPath(dir.Root().string()));
     ASSERT_TRUE(program.Started());
-    for (int i = 0; i < 2; ++i) {
-        HWND warning = program.WaitForWindow(SjisToUtf16("警告"));
-        ASSERT_NE(warning, nullptr) << "warning " << i;
-        ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
-        // Let it go before looking for the next one.
-        for (int t = 0; t < 100 && ::IsWindow(warning); ++t)
-            ::Sleep(20);
-    }
+    ASSERT_TRUE(program.Answer("警告", IDOK));
+    ASSERT_TRUE(program.Answer("警告", IDOK));
     HWND window = program.WaitForWindow(L"quorvel_config");
     ASSERT_NE(window, nullptr);
     ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
@@ -139,8 +148,7 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     GameDir dir;
     dir.Write("config.dat", Bytes(192, 0x07));
     dir.Write("config2.dat", Words({995, 0x8225E200, 0, 0, 0, 0, 0}));
-    HANDLE held = ::CreateFileA(".\\system\\config.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE held = HoldFile("config.dat");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     Program program(WindowsPath(dir.Root().string()));
@@ -163,14 +171,8 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     ::SendMessageW(fullScreen, BM_CLICK, 0, 0);
 
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    HWND error = program.WaitForWindow(SjisToUtf16("えらー"));
-    ASSERT_NE(error, nullptr);
-    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
-    HWND question = program.WaitForWindow(SjisToUtf16("確認"));
-    ASSERT_NE(question, nullptr);
-    ::PostMessageW(question, WM_COMMAND, IDNO, 0);  // stay: the game still has the file
-    for (int t = 0; t < 100 && ::IsWindow(question); ++t)
-        ::Sleep(20);
+    ASSERT_TRUE(program.Answer("えらー", IDOK));
+    ASSERT_TRUE(program.Answer("確認", IDNO));  // stay: the game still has the file
     EXPECT_TRUE(::IsWindowVisible(window));
     EXPECT_EQ(::SendMessageW(fullScreen, BM_GETCHECK, 0, 0), BST_CHECKED) << "the edit is still there";
 

@@ -43,8 +43,12 @@ BOOL CDlgInputAssign::OnInitDialog() {
         }
     }
     std::memcpy(m_players, g_config.PlayerAssign, sizeof m_players);
-    for (int i = 0; i < kInputCount; ++i)
-        m_selections[i] = m_players[i];
+    for (int i = 0; i < kInputCount; ++i) {
+        // A player without an item shows as no selection (a list given an index past its
+        // end may keep its old selection instead).
+        const int player = m_players[i];
+        m_selections[i] = player >= 0 && player < kPlayerChoices ? player : -1;
+    }
     UpdateData(FALSE);
     return TRUE;
 }

@@ -68,8 +68,12 @@ BOOL CDlgPadConfig::OnInitDialog() {
 
 void CDlgPadConfig::ShowPad(int pad) {
     m_shownPad = pad;
-    for (int b = 0; b < kGameButtonCount; ++b)
-        m_shownButtons[b] = m_buttons[Entry(b, pad)];
+    for (int b = 0; b < kGameButtonCount; ++b) {
+        // A value without an item shows as no selection (a list given an index past its
+        // end may keep its old selection instead).
+        const int value = m_buttons[Entry(b, pad)];
+        m_shownButtons[b] = value >= 0 && value < kPadButtonCount ? value : -1;
+    }
 }
 
 void CDlgPadConfig::KeepShownPad() {

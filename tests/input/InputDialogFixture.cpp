@@ -1,0 +1,128 @@
+#include "tests/input/InputDialogFixture.h"
+
+#include "config/ConfigData.h"
+
+#include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/WinTestUtil.h"
+#include "ui/TextCodec.h"
+
+void InputDialogTest::SetUp() {
+    g_config.SetDefaultKeys();
+    g_config.SetDefaultPads();
+    g_config.SetDefaultPlayers();
+}
+
+void InputDialogTest::TearDown() {
+    StopCloseWatch();
+    // A failed step may leave a modifier held; later tests must start with none.
+    for (WORD vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        SendKeyUp(vk, false);
+        SendKeyUp(vk, true);
+    }
+    PumpPending();
+    EXPECT_FALSE(TakeQuit()) << "a WM_QUIT was left in the queue";
+}
+
+bool Shown(HWND hWnd) {
+    return hWnd && ::IsWindow(hWnd) && ::IsWindowVisible(hWnd);
+}
+
+std::vector<std::string> ListItems(HWND dialog, int id) {
+    std::vector<std::string> items;
+    const int count = static_cast<int>(::SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = ::SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, i, 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(Utf16ToSjis(text));
+    }
+    return items;
+}
+
+int ListSelection(HWND dialog, int id) {
+    return static_cast<int>(::SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+}
+
+std::string ListText(HWND dialog, int id) {
+    const int selection = ListSelection(dialog, id);
+    if (selection < 0)
+        return "";
+    return ListItems(dialog, id).at(static_cast<size_t>(selection));
+}
+
+void Choose(HWND dialog, int id, int index) {
+    HWND list = ::GetDlgItem(dialog, id);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+}
+
+const ClosePathCase kListDialogClosePaths[5] = {
+    {"EnterKey", ClosePath::EnterKey},         {"OkCommand", ClosePath::OkCommand},
+    {"EscapeKey", ClosePath::EscapeKey},       {"CloseBox", ClosePath::CloseBox},
+    {"CloseMessage", ClosePath::CloseMessage},
+};
+
+const ClosePathCase kKeyWindowClosePaths[5] = {
+    {"OkCommand", ClosePath::OkCommand}, {"EscapeKey", ClosePath::EscapeKey},
+    {"CloseBox", ClosePath::CloseBox},   {"CloseMessage", ClosePath::CloseMessage},
+    {"AltF4", ClosePath::AltF4},
+};
+
+namespace {
+UINT_PTR g_closeWatch = 0;
+
+void CALLBACK OnCloseOverdue(HWND, UINT, UINT_PTR, DWORD) {
+    ::KillTimer(nullptr, g_closeWatch);
+    g_closeWatch = 0;
+    ::PostQuitMessage(0);
+}
+
+void WatchClose() {
+    if (g_closeWatch)
+        ::KillTimer(nullptr, g_closeWatch);
+    g_closeWatch = ::SetTimer(nullptr, 0, 10000, &OnCloseOverdue);
+}
+} // namespace
+
+void StopCloseWatch() {
+    if (g_closeWatch)
+        ::KillTimer(nullptr, g_closeWatch);
+    g_closeWatch = 0;
+}
+
+void AddCloseSteps(ModalDriver& driver, const HWND* dialog, ClosePath path) {
+    switch (path) {
+    case ClosePath::EnterKey:
+    case ClosePath::EscapeKey:
+    case ClosePath::AltF4:
+        driver.WaitFor("dialog in the foreground", [dialog] { return BringToForeground(*dialog); });
+        break;
+    default:
+        break;
+    }
+    driver.Do("close", [dialog, path] {
+        WatchClose();
+        switch (path) {
+        case ClosePath::EnterKey:
+            SendKeyPress(VK_RETURN);
+            break;
+        case ClosePath::OkCommand:
+            ::PostMessageW(*dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            break;
+        case ClosePath::EscapeKey:
+            SendKeyPress(VK_ESCAPE);
+            break;
+        case ClosePath::CloseBox:
+            ::PostMessageW(*dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case ClosePath::CloseMessage:
+            ::PostMessageW(*dialog, WM_CLOSE, 0, 0);
+            break;
+        case ClosePath::AltF4:
+            SendChord({VK_MENU, VK_F4});
+            break;
+        }
+    });
+}

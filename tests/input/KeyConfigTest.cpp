@@ -1,0 +1,320 @@
+// The keyboard key window: labels, keys captured by real key presses, reset, and every way
+// of closing, against g_config's KeyAssign.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "config/ConfigData.h"
+#include "input/DlgKeyConfig.h"
+#include "tests/input/InputDialogFixture.h"
+#include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/WinTestUtil.h"
+
+namespace {
+
+using Keys = std::array<std::uint32_t, CConfigData::kKeyCount>;
+using Labels = std::array<std::string, CDlgKeyConfig::kRowCount>;
+
+constexpr Keys kDefaultKeys = {0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,
+                               0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56};
+
+// Rows in label order: keyboard (1) left, right, up, down, A-D, then keyboard (2). The
+// arrows are spelled as their Shift-JIS bytes: ← 81 A9, → 81 A8, ↑ 81 AA, ↓ 81 AB.
+const Labels kDefaultLabels = {
+    "\x81\xA9 : \x81\xA9",
+    "\x81\xA8 : \x81\xA8",
+    "\x81\xAA : \x81\xAA",
+    "\x81\xAB : \x81\xAB",
+    " A : 1",
+    " B : 2",
+    " C : 3",
+    " D : 4",
+    "\x81\xA9 : A",
+    "\x81\xA8 : D",
+    "\x81\xAA : W",
+    "\x81\xAB : S",
+    " A : Z",
+    " B : X",
+    " C : C",
+    " D : V",
+};
+
+Keys ConfigKeys() {
+    Keys keys;
+    std::copy(std::begin(g_config.KeyAssign), std::end(g_config.KeyAssign), keys.begin());
+    return keys;
+}
+
+void SetConfigKeys(const Keys& keys) {
+    std::copy(keys.begin(), keys.end(), g_config.KeyAssign);
+}
+
+Labels ShownLabels(HWND dialog) {
+    Labels labels;
+    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row)
+        labels[row] = WindowTextSjis(::GetDlgItem(dialog, CDlgKeyConfig::kRows[row].labelId));
+    return labels;
+}
+
+HWND CaptureWindow() {
+    return FindThreadWindow("キーボードキー設定");
+}
+
+class KeyConfigTest : public InputDialogTest {
+  protected:
+    // Steps: wait for the window, click the change button of `row`, press a key in the
+    // capture window once it has the foreground, wait until it is gone.
+    void AddCaptureSteps(CDlgKeyConfig& dlg, int row, std::function<void()> press) {
+        m_driver.WaitFor("key window shown", [&dlg] { return Shown(dlg.m_hWnd); })
+            .Do("click change",
+                [&dlg, row] { ClickButton(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId); })
+            .WaitFor("capture window in the foreground",
+                     [] { return Shown(CaptureWindow()) && BringToForeground(CaptureWindow()); })
+            .Do("press", std::move(press))
+            .WaitFor("capture window gone", [] { return CaptureWindow() == nullptr; });
+    }
+    static void ClickButton(HWND dialog, int id) {
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    void AddOkSteps(CDlgKeyConfig& dlg) {
+        m_driver.Do("OK", [&dlg] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDOK, 0); });
+    }
+};
+
+TEST_F(KeyConfigTest, ShowsTheDefaultKeysOfAllSixteenRows) {
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    Labels shown;
+    m_driver.WaitFor("shown", [&] { return Shown(dlg.m_hWnd); }).Do("read labels", [&] {
+        shown = ShownLabels(dlg.m_hWnd);
+    });
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
+        EXPECT_EQ(shown[row], kDefaultLabels[row]) << "row " << row;
+        EXPECT_EQ(std::string(dlg.m_labels[row]), kDefaultLabels[row]) << "row " << row;
+    }
+    EXPECT_EQ(ConfigKeys(), kDefaultKeys);
+}
+
+TEST_F(KeyConfigTest, LabelFormatsAreByteExact) {
+    const std::string kLetterFormat = " A : %s";
+    EXPECT_EQ(kLetterFormat, "\x20\x41\x20\x3A\x20\x25\x73");
+    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[4].format), kLetterFormat);
+    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[2].format), "\x81\xAA\x20\x3A\x20\x25\x73");
+    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[11].format), "\x81\xAB\x20\x3A\x20\x25\x73");
+}
+
+// A key pressed in the capture window, perhaps while the other key of its pair is down.
+struct CaptureCase {
+    const char* name;
+    WORD otherDown; // VK_LSHIFT, VK_RSHIFT, VK_LCONTROL, VK_RCONTROL, or 0
+    WORD pressedKey;
+    bool pressedExtended;
+    int row;
+    int entry;
+    std::uint32_t code;
+    const char* label;
+};
+
+const CaptureCase kCaptureCases[] = {
+    {"RightShift", 0, VK_SHIFT, true, 10, 1, 161, "\x81\xAA : 右Shift"},
+    {"LeftShift", 0, VK_SHIFT, false, 0, 4, 160, "\x81\xA9 : 左Shift"},
+    {"RightCtrl", 0, VK_CONTROL, true, 1, 6, 163, "\x81\xA8 : 右Ctrl"},
+    {"LeftCtrl", 0, VK_CONTROL, false, 9, 7, 162, "\x81\xA8 : 左Ctrl"},
+    {"Enter", 0, VK_RETURN, false, 4, 8, 13, " A : Enter"},
+    {"Tab", 0, VK_TAB, false, 5, 10, 9, " B : Tab"},
+    {"Space", 0, VK_SPACE, false, 15, 15, 32, " D : スペース"},
+    {"PunctuationBeyondTheTable", 0, VK_OEM_1, false, 12, 9, 186, " A : エラー"},
+    {"BothShiftRightPressed", VK_LSHIFT, VK_SHIFT, true, 3, 2, 161, "\x81\xAB : 右Shift"},
+    {"BothShiftLeftPressed", VK_RSHIFT, VK_SHIFT, false, 3, 2, 161, "\x81\xAB : 右Shift"},
+    {"BothCtrlRightPressed", VK_LCONTROL, VK_CONTROL, true, 13, 11, 163, " B : 右Ctrl"},
+    {"BothCtrlLeftPressed", VK_RCONTROL, VK_CONTROL, false, 13, 11, 163, " B : 右Ctrl"},
+};
+
+// Marks a key of a pair down (or up) in this thread's key state, as GetKeyState reports it.
+// A real key held before the capture window opens is no use: under Wine the activation of
+// the new window resynchronises the key state with the X server, which never saw it.
+void MarkKeyDown(WORD side, bool down) {
+    BYTE state[256];
+    ::GetKeyboardState(state);
+    const WORD generic = side == VK_LSHIFT || side == VK_RSHIFT ? VK_SHIFT : VK_CONTROL;
+    state[side] = down ? 0x80 : 0;
+    state[generic] = down ? 0x80 : 0;
+    ::SetKeyboardState(state);
+}
+
+class KeyCapture : public KeyConfigTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(KeyCapture, StoresTheKeysCodeAndRelabels) {
+    const CaptureCase& c = GetParam();
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    AddCaptureSteps(dlg, c.row, [&] {
+        if (c.otherDown)
+            MarkKeyDown(c.otherDown, true);
+        SendKeyPress(c.pressedKey, c.pressedExtended);
+    });
+    Labels shown;
+    std::uint32_t configDuring = 0;
+    m_driver.Do("release and read", [&] {
+        if (c.otherDown)
+            MarkKeyDown(c.otherDown, false);
+        shown = ShownLabels(dlg.m_hWnd);
+        configDuring = g_config.KeyAssign[c.entry];
+    });
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+
+    Labels expectedLabels = kDefaultLabels;
+    expectedLabels[c.row] = c.label;
+    EXPECT_EQ(shown, expectedLabels);
+    EXPECT_EQ(configDuring, kDefaultKeys[c.entry])
+        << "g_config changes only when the window closes";
+    Keys expectedKeys = kDefaultKeys;
+    expectedKeys[c.entry] = c.code;
+    EXPECT_EQ(ConfigKeys(), expectedKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyCapture, ::testing::ValuesIn(kCaptureCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ways of leaving the capture window without a key: the row keeps its code and the key
+// window stays open.
+struct NoKeyCase {
+    const char* name;
+    std::function<void(HWND capture)> close;
+};
+
+const NoKeyCase kNoKeyCases[] = {
+    {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},
+    {"CloseBox", [](HWND capture) { ::PostMessageW(capture, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {"CloseMessage", [](HWND capture) { ::PostMessageW(capture, WM_CLOSE, 0, 0); }},
+    {"AltF4",
+     [](HWND) {
+         SendChord({VK_MENU, VK_F4});
+     }},
+};
+
+class CaptureWithoutKey : public KeyConfigTest, public ::testing::WithParamInterface<NoKeyCase> {};
+
+TEST_P(CaptureWithoutKey, ChangesNothing) {
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    AddCaptureSteps(dlg, 10, [&] { GetParam().close(CaptureWindow()); });
+    Labels shown;
+    m_driver.WaitFor("key window active again", [&] { return ::GetActiveWindow() == dlg.m_hWnd; })
+        .Do("read", [&] { shown = ShownLabels(dlg.m_hWnd); });
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    EXPECT_EQ(shown, kDefaultLabels);
+    EXPECT_EQ(ConfigKeys(), kDefaultKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CaptureWithoutKey, ::testing::ValuesIn(kNoKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyConfigTest, CaptureEndedByQuitChangesNoRow) {
+    // The capture loop returns -1 when the program is quitting (as when the window cannot
+    // be created); that is not a key.
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    m_driver.WaitFor("key window shown", [&] { return Shown(dlg.m_hWnd); })
+        .Do("click change", [&] { ClickButton(dlg.m_hWnd, CDlgKeyConfig::kRows[0].buttonId); })
+        .WaitFor("capture window shown", [] { return Shown(CaptureWindow()); })
+        .Do("quit", [] { ::PostQuitMessage(7); });
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), -1);
+    m_driver.Stop();
+    int code = 0;
+    EXPECT_TRUE(TakeQuit(&code));
+    EXPECT_EQ(code, 7);
+    Keys working;
+    std::copy(std::begin(dlg.m_keys), std::end(dlg.m_keys), working.begin());
+    EXPECT_EQ(working, kDefaultKeys);
+    EXPECT_EQ(ConfigKeys(), kDefaultKeys);
+}
+
+TEST_F(KeyConfigTest, CodesBeyondTheLowByteShowByItAndAreWrittenBackAsTheyWere) {
+    Keys keys = kDefaultKeys;
+    keys[0] = 321; // 256 + 'A'
+    keys[3] = 166; // first code past the name table
+    SetConfigKeys(keys);
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    Labels shown;
+    m_driver.WaitFor("shown", [&] { return Shown(dlg.m_hWnd); }).Do("read", [&] {
+        shown = ShownLabels(dlg.m_hWnd);
+    });
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    EXPECT_EQ(shown[2], "\x81\xAA : A");
+    EXPECT_EQ(shown[11], "\x81\xAB : エラー");
+    EXPECT_EQ(ConfigKeys(), keys);
+}
+
+TEST_F(KeyConfigTest, ResetWritesTheDefaultsAtOnceAndLaterChangesLandOnTop) {
+    Keys start;
+    start.fill('Q');
+    SetConfigKeys(start);
+    g_config.PadButtonAssign[5] = 9;
+    g_config.PlayerAssign[7] = 2;
+    const std::uint32_t flags1 = g_config.flags1;
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    Labels before, afterReset;
+    Keys configAfterReset{};
+    m_driver.WaitFor("shown", [&] { return Shown(dlg.m_hWnd); })
+        .Do("read, then reset",
+            [&] {
+                before = ShownLabels(dlg.m_hWnd);
+                ClickButton(dlg.m_hWnd, IDC_KEY_DEFAULTS);
+            })
+        .WaitFor("relabelled", [&] { return ShownLabels(dlg.m_hWnd) == kDefaultLabels; })
+        .Do("read", [&] {
+            afterReset = ShownLabels(dlg.m_hWnd);
+            configAfterReset = ConfigKeys();
+        });
+    AddCaptureSteps(dlg, 10, [] { SendKeyPress('P'); });
+    AddCloseSteps(m_driver, &dlg.m_hWnd, ClosePath::EscapeKey);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+
+    EXPECT_EQ(before[0], "\x81\xA9 : Q");
+    EXPECT_EQ(afterReset, kDefaultLabels);
+    EXPECT_EQ(configAfterReset, kDefaultKeys)
+        << "the reset reaches g_config before the window closes";
+    Keys expected = kDefaultKeys;
+    expected[1] = 'P';
+    EXPECT_EQ(ConfigKeys(), expected);
+    EXPECT_EQ(g_config.PadButtonAssign[5], 9);
+    EXPECT_EQ(g_config.PlayerAssign[7], 2);
+    EXPECT_EQ(g_config.flags1, flags1);
+}
+
+// Every way of closing commits what OK commits and ends with IDOK.
+class KeyConfigClose : public KeyConfigTest, public ::testing::WithParamInterface<ClosePathCase> {};
+
+TEST_P(KeyConfigClose, CommitsLikeOk) {
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    AddCaptureSteps(dlg, 0, [] { SendKeyPress('Q'); });
+    AddCloseSteps(m_driver, &dlg.m_hWnd, GetParam().path);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    Keys expected = kDefaultKeys;
+    expected[4] = 'Q';
+    EXPECT_EQ(ConfigKeys(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, KeyConfigClose, ::testing::ValuesIn(kKeyWindowClosePaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

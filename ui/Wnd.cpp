@@ -120,7 +120,7 @@ CWnd* CWnd::GetParent() { return Wrap(::GetParent(m_hWnd)); }
 
 CWnd* CWnd::GetTopLevelParent() {
     HWND top = ::GetAncestor(m_hWnd, GA_ROOT);
-    return top == m_hWnd ? nullptr : Wrap(top);
+    return top == m_hWnd ? this : Wrap(top);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {

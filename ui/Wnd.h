@@ -56,8 +56,9 @@ class CWnd : public CCmdTarget {
     void SetWindowText(const char* text);
     void GetWindowText(CString& text) const;
 
-    // Parent (or owner, for a pop-up) and top-level ancestor; null when there is none.
+    // Parent (owner, for a pop-up); null when there is none.
     CWnd* GetParent();
+    // The first top-level window up the parent chain: this window when it is top-level.
     CWnd* GetTopLevelParent();
 
     // A box owned by this window. A null caption shows the application's name.

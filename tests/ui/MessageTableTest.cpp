@@ -245,7 +245,8 @@ TEST_F(WindowObjects, ControlWrappersAreStableAndBelongToTheirParent) {
     EXPECT_EQ(edit->GetParent(), &m_page);          // dialogs are their own objects
     EXPECT_EQ(edit->GetTopLevelParent(), &m_host);
     EXPECT_EQ(m_page.GetParent(), &m_host);
-    EXPECT_EQ(m_host.GetTopLevelParent(), nullptr);
+    EXPECT_EQ(m_host.GetTopLevelParent(), &m_host);
+    EXPECT_EQ(m_host.GetParent(), nullptr);
 }
 
 TEST_F(WindowObjects, WindowStateCallsReachTheWindow) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct KeyCase {
     INT_PTR expectedResult;
     const char* expectedEvent;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ModalKeys : public ModalLoop, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -410,6 +413,27 @@ TEST_F(ModalLoop, HelpKeyReachesTheApplicationsHelpHandler) {
     m_driver.Start();
     form.DoModal();
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+}
+
+// The other Windows tests rely on this: a script that gets stuck ends the modal loops
+// instead of hanging the test program.
+TEST_F(ModalLoop, StuckDriverStepEndsTheLoopsAndSaysWhichStepFailed) {
+    CFormDlg outer("outer", m_events, &m_host);
+    CFormDlg inner("inner", m_events, &outer);
+    outer.m_onOpen = [&] { inner.DoModal(); };
+    ModalDriver driver(200);
+    driver.WaitFor("outer shown", [&] { return Shown(outer); })
+        .Do("click open", [&] {
+            ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0);
+        })
+        .WaitFor("something that never happens", [] { return false; })
+        .Do("never run", [] {});
+    driver.Start();
+    EXPECT_EQ(outer.DoModal(), -1);
+    EXPECT_FALSE(driver.Succeeded());
+    EXPECT_EQ(driver.Failure(), "step 3 (something that never happens) timed out");
+    EXPECT_EQ(inner.m_hWnd, nullptr);
+    driver.Stop();  // takes its WM_QUIT back: the fixture checks none is left
 }
 
 TEST(ModelessDialog, CreateInitialisesAndEndDialogOnlyHides) {

@@ -1,5 +1,8 @@
 #include "pages/DlgPage2.h"
 
+#include "input/DlgInputAssign.h"
+#include "input/DlgKeyConfig.h"
+#include "input/DlgPadConfig.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNAMIC(CDlgPage2, CFlagPage)
@@ -18,6 +21,26 @@ const FlagRow kRows[] = {
 CDlgPage2::CDlgPage2(CWnd* parent) : CFlagPage(IDD_PAGE2, parent, kRows) {}
 
 const MessageTable* CDlgPage2::GetMessageTable() const {
-    static const MessageTable table(CFlagPage::GetMessageTable());
+    static const MessageEntry entries[] = {
+        OnControlEntry(BN_CLICKED, IDC_KEYCONFIG, &CDlgPage2::OnKeyConfig),
+        OnControlEntry(BN_CLICKED, IDC_PADCONFIG, &CDlgPage2::OnPadConfig),
+        OnControlEntry(BN_CLICKED, IDC_INPUTASSIGN, &CDlgPage2::OnInputAssign),
+    };
+    static const MessageTable table(CFlagPage::GetMessageTable(), entries);
     return &table;
+}
+
+void CDlgPage2::OnKeyConfig() {
+    CDlgKeyConfig dlg(this, g_config.KeyAssign);
+    dlg.DoModal();
+}
+
+void CDlgPage2::OnPadConfig() {
+    CDlgPadConfig dlg(this);
+    dlg.DoModal();
+}
+
+void CDlgPage2::OnInputAssign() {
+    CDlgInputAssign dlg(this);
+    dlg.DoModal();
 }

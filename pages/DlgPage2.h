@@ -12,4 +12,11 @@ class CDlgPage2 : public CFlagPage {
 
   protected:
     const MessageTable* GetMessageTable() const override;
+
+  private:
+    // Each runs its dialog modally over the main window; the dialog commits to g_config
+    // itself when it closes.
+    void OnKeyConfig();
+    void OnPadConfig();
+    void OnInputAssign();
 };

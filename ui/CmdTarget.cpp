@@ -7,8 +7,7 @@ bool MessageEntry::Matches(UINT msg, WPARAM wParam, LPARAM lParam) const {
         return false;
     if (msg == WM_COMMAND) {
         const UINT notification = HIWORD(wParam);
-        const bool codeMatches =
-            code == kCommandCodes ? notification <= 1 : notification == code;
+        const bool codeMatches = code == kCommandCodes ? notification <= 1 : notification == code;
         return codeMatches && LOWORD(wParam) == id;
     }
     if (msg == WM_NOTIFY) {
@@ -23,8 +22,7 @@ const MessageTable* CCmdTarget::GetMessageTable() const {
     return &table;
 }
 
-bool CCmdTarget::DispatchMessageTable(UINT message, WPARAM wParam, LPARAM lParam,
-                                      LRESULT* result) {
+bool CCmdTarget::DispatchMessageTable(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     for (const MessageTable* table = GetMessageTable(); table; table = table->Base()) {
         for (const MessageEntry& entry : *table) {
             if (entry.Matches(message, wParam, lParam)) {

@@ -67,8 +67,8 @@ struct MessageEntry {
     static constexpr UINT kCommandCodes = ~0u;
 
     UINT message;
-    UINT code;  // WM_COMMAND / WM_NOTIFY only
-    UINT id;    // WM_COMMAND / WM_NOTIFY only
+    UINT code; // WM_COMMAND / WM_NOTIFY only
+    UINT id;   // WM_COMMAND / WM_NOTIFY only
     Call call;
     union {
         VoidFn onVoid;
@@ -119,7 +119,7 @@ class CCmdTarget : public CObject {
 
   protected:
     CCmdTarget() = default;
-    virtual const MessageTable* GetMessageTable() const;  // CCmdTarget's own is empty
+    virtual const MessageTable* GetMessageTable() const; // CCmdTarget's own is empty
 
   private:
     LRESULT Invoke(const MessageEntry& entry, WPARAM wParam, LPARAM lParam);
@@ -129,7 +129,7 @@ namespace message_table_detail {
 template <class T> constexpr void RequireTarget() {
     static_assert(std::is_base_of_v<CCmdTarget, T>, "handlers must be members of a CCmdTarget");
 }
-}  // namespace message_table_detail
+} // namespace message_table_detail
 
 template <class T> constexpr MessageEntry OnCommandEntry(UINT id, void (T::*handler)()) {
     message_table_detail::RequireTarget<T>();
@@ -137,8 +137,7 @@ template <class T> constexpr MessageEntry OnCommandEntry(UINT id, void (T::*hand
                         static_cast<MessageEntry::VoidFn>(handler));
 }
 
-template <class T>
-constexpr MessageEntry OnControlEntry(UINT code, UINT id, void (T::*handler)()) {
+template <class T> constexpr MessageEntry OnControlEntry(UINT code, UINT id, void (T::*handler)()) {
     message_table_detail::RequireTarget<T>();
     return MessageEntry(WM_COMMAND, code, id, static_cast<MessageEntry::VoidFn>(handler));
 }

@@ -3,8 +3,10 @@
 #include "ui/Wnd.h"
 
 namespace {
-HWND Control(CDataExchange* pDX, int id) { return ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, id); }
-}  // namespace
+HWND Control(CDataExchange* pDX, int id) {
+    return ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, id);
+}
+} // namespace
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
     HWND control = Control(pDX, id);
@@ -21,7 +23,7 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
     if (!control)
         return;
     if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0));  // CB_ERR is -1
+        index = static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0)); // CB_ERR is -1
     else
         ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }

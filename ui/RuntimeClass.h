@@ -14,7 +14,7 @@
 
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    const CRuntimeClass* m_pBaseClass;  // null for CObject
+    const CRuntimeClass* m_pBaseClass; // null for CObject
 
     bool IsDerivedFrom(const CRuntimeClass* base) const;
 };
@@ -43,4 +43,6 @@ class CObject {
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     const CRuntimeClass class_name::class##class_name = {#class_name,                              \
                                                          RUNTIME_CLASS(base_class_name)};          \
-    const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    const CRuntimeClass* class_name::GetRuntimeClass() const {                                     \
+        return RUNTIME_CLASS(class_name);                                                          \
+    }

@@ -13,7 +13,7 @@
 class CString {
   public:
     CString() = default;
-    CString(const char* text) : m_text(text ? text : "") {}  // NOLINT: implicit like MFC's
+    CString(const char* text) : m_text(text ? text : "") {} // NOLINT: implicit like MFC's
     CString(const char* text, int length) : m_text(text, static_cast<size_t>(length)) {}
 
     CString& operator=(const char* text);

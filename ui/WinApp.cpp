@@ -20,7 +20,9 @@ CWinApp::~CWinApp() {
         g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
 const MessageTable* CWinApp::GetMessageTable() const {
     static const MessageEntry entries[] = {
@@ -46,9 +48,13 @@ void CWinApp::TakeNameFromExecutable() {
     m_pszAppName = m_appName.GetString();
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
 
-int CWinApp::ExitInstance() { return m_exitCode; }
+int CWinApp::ExitInstance() {
+    return m_exitCode;
+}
 
 int CWinApp::Run() {
     MSG msg;
@@ -65,8 +71,8 @@ int CWinApp::Run() {
 
 HICON CWinApp::LoadIcon(UINT id) const {
     HINSTANCE module = m_hInstance ? m_hInstance : ::GetModuleHandleW(nullptr);
-    return static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0,
-                                           LR_DEFAULTSIZE | LR_SHARED));
+    return static_cast<HICON>(
+        ::LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }
 
 void CWinApp::OnHelp() {}

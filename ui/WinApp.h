@@ -10,7 +10,7 @@
 #include "ui/String.h"
 
 #ifndef ID_HELP
-#define ID_HELP 0xE146  // 57670, the standard help command
+#define ID_HELP 0xE146 // 57670, the standard help command
 #endif
 
 class CWnd;

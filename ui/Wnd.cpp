@@ -14,7 +14,7 @@ std::unordered_map<HWND, CWnd*>& PermanentMap() {
     static std::unordered_map<HWND, CWnd*> map;
     return map;
 }
-}  // namespace
+} // namespace
 
 CWnd::~CWnd() {
     if (m_hWnd)
@@ -63,11 +63,13 @@ CWnd* CWnd::Wrap(HWND hWnd) {
     std::unique_ptr<CWnd>& wrapper = m_wrappers[hWnd];
     if (!wrapper)
         wrapper = std::make_unique<CWnd>();
-    wrapper->m_hWnd = hWnd;  // the handle may have been reused since it was last wrapped
+    wrapper->m_hWnd = hWnd; // the handle may have been reused since it was last wrapped
     return wrapper.get();
 }
 
-CWnd* CWnd::GetDlgItem(int id) { return Wrap(::GetDlgItem(m_hWnd, id)); }
+CWnd* CWnd::GetDlgItem(int id) {
+    return Wrap(::GetDlgItem(m_hWnd, id));
+}
 
 LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) {
     return ::SendDlgItemMessageW(m_hWnd, id, message, wParam, lParam);
@@ -81,27 +83,37 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::PostMessageW(m_hWnd, message, wParam, lParam);
 }
 
-void CWnd::GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+void CWnd::GetClientRect(RECT* rect) const {
+    ::GetClientRect(m_hWnd, rect);
+}
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     ::MoveWindow(m_hWnd, x, y, width, height, repaint);
 }
 
 void CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
-    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
-               repaint);
+    MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
-BOOL CWnd::ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
-BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
-BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
-BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+BOOL CWnd::ShowWindow(int command) {
+    return ::ShowWindow(m_hWnd, command);
+}
+BOOL CWnd::EnableWindow(BOOL enable) {
+    return ::EnableWindow(m_hWnd, enable);
+}
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
 
 HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
-    return reinterpret_cast<HICON>(::SendMessageW(m_hWnd, WM_SETICON,
-                                                  bigIcon ? ICON_BIG : ICON_SMALL,
-                                                  reinterpret_cast<LPARAM>(icon)));
+    return reinterpret_cast<HICON>(::SendMessageW(
+        m_hWnd, WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 
 void CWnd::SetWindowText(const char* text) {
@@ -116,7 +128,9 @@ void CWnd::GetWindowText(CString& text) const {
     text = Utf16ToSjis(wide).c_str();
 }
 
-CWnd* CWnd::GetParent() { return Wrap(::GetParent(m_hWnd)); }
+CWnd* CWnd::GetParent() {
+    return Wrap(::GetParent(m_hWnd));
+}
 
 CWnd* CWnd::GetTopLevelParent() {
     HWND top = ::GetAncestor(m_hWnd, GA_ROOT);
@@ -133,9 +147,13 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     return ::MessageBoxW(m_hWnd, wideText.c_str(), caption ? wideCaption.c_str() : nullptr, type);
 }
 
-BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }
+BOOL CWnd::DestroyWindow() {
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
+}
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 BOOL CWnd::WalkPreTranslateTree(MSG* msg) {
     for (HWND hWnd = msg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {

@@ -56,7 +56,7 @@ TEST(WinApp, StartUpWithoutRunWhenInitInstanceFails) {
     EXPECT_EQ(AfxWinMain(instance), 0);
     EXPECT_EQ(app.m_calls, (Calls{"InitInstance", "ExitInstance"}));
     EXPECT_EQ(app.m_hInstance, instance);
-    EXPECT_STREQ(app.m_pszAppName, "qv_ui_tests");  // from the executable
+    EXPECT_STREQ(app.m_pszAppName, "qv_ui_tests"); // from the executable
 }
 
 TEST(WinApp, StartUpRunsTheLoopUntilQuitAndExitsWithItsCode) {
@@ -76,7 +76,7 @@ TEST(WinApp, LoadIconGivesTheSharedStandardSizeIcon) {
     CWinApp app;
     const HICON icon = app.LoadIcon(IDI_UI_TEST);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(app.LoadIcon(IDI_UI_TEST), icon);  // shared: the same handle every time
+    EXPECT_EQ(app.LoadIcon(IDI_UI_TEST), icon); // shared: the same handle every time
     ICONINFO info{};
     ASSERT_TRUE(::GetIconInfo(icon, &info));
     BITMAP bitmap{};
@@ -121,7 +121,7 @@ TEST(PaintDC, PaintsAndValidatesTheWindow) {
     ::UpdateWindow(dlg.m_hWnd);
     EXPECT_EQ(dlg.m_paints, 1);
     EXPECT_TRUE(dlg.m_drawn);
-    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, nullptr, FALSE));  // EndPaint ran
+    EXPECT_FALSE(::GetUpdateRect(dlg.m_hWnd, nullptr, FALSE)); // EndPaint ran
     const HDC dc = ::GetDC(dlg.m_hWnd);
     EXPECT_EQ(::GetPixel(dc, 200 + 16, 150 + 16), RGB(0x30, 0x60, 0xC0));
     ::ReleaseDC(dlg.m_hWnd, dc);
@@ -144,7 +144,7 @@ TEST(MessageBox, JapaneseTextAndCaptionOwnedByTheWindow) {
     ASSERT_TRUE(dlg.Create(IDD_UI_HOST));
     dlg.ShowWindow(SW_SHOW);
     MessageBoxWatcher watcher(IDOK);
-    ModalDriver driver;  // only a guard: the watcher answers each box at once
+    ModalDriver driver; // only a guard: the watcher answers each box at once
     driver.Start();
     EXPECT_EQ(dlg.MessageBox("system/config.dat の読み込みに失敗しました", "警告", MB_OK), IDOK);
     EXPECT_EQ(dlg.MessageBox("本文", nullptr, MB_OKCANCEL | MB_ICONWARNING), IDOK);
@@ -156,7 +156,7 @@ TEST(MessageBox, JapaneseTextAndCaptionOwnedByTheWindow) {
     EXPECT_EQ(first.buttons, std::vector<int>{IDOK});
     EXPECT_FALSE(first.hasIcon);
     const MessageBoxRecord& second = watcher.Boxes()[1];
-    EXPECT_EQ(second.caption, "アプリ");  // no caption: the application's name
+    EXPECT_EQ(second.caption, "アプリ"); // no caption: the application's name
     EXPECT_EQ(second.buttons, (std::vector<int>{IDOK, IDCANCEL}));
     EXPECT_TRUE(second.hasIcon);
 }
@@ -168,11 +168,10 @@ TEST(MessageBox, LeftOpenUntilAStepPressesAButton) {
     MessageBoxWatcher watcher(0);
     bool ownerEnabledDuring = true;
     ModalDriver driver;
-    driver.WaitFor("box open", [&] { return watcher.OpenBox() != nullptr; })
-        .Do("press No", [&] {
-            ownerEnabledDuring = ::IsWindowEnabled(dlg.m_hWnd);
-            MessageBoxWatcher::Press(watcher.OpenBox(), IDNO);
-        });
+    driver.WaitFor("box open", [&] { return watcher.OpenBox() != nullptr; }).Do("press No", [&] {
+        ownerEnabledDuring = ::IsWindowEnabled(dlg.m_hWnd);
+        MessageBoxWatcher::Press(watcher.OpenBox(), IDNO);
+    });
     driver.Start();
     EXPECT_EQ(dlg.MessageBox("続けますか", "確認", MB_YESNO), IDNO);
     EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
@@ -180,4 +179,4 @@ TEST(MessageBox, LeftOpenUntilAStepPressesAButton) {
     EXPECT_EQ(watcher.Boxes().size(), 1u);
 }
 
-}  // namespace
+} // namespace

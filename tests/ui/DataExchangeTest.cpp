@@ -50,7 +50,7 @@ class DataExchange : public ::testing::Test {
 
 TEST_F(DataExchange, InitialisationWritesMembersIntoControls) {
     EXPECT_EQ(Send(IDC_FORM_CHECK, BM_GETCHECK), BST_UNCHECKED);
-    EXPECT_EQ(Send(IDC_FORM_COMBO, CB_GETCURSEL), 0);  // member 0 selects the first item
+    EXPECT_EQ(Send(IDC_FORM_COMBO, CB_GETCURSEL), 0); // member 0 selects the first item
     EXPECT_EQ(WindowTextUtf16(::GetDlgItem(m_dlg.m_hWnd, IDC_FORM_LABEL)), L"");
 }
 
@@ -83,7 +83,7 @@ TEST_F(DataExchange, MembersToControls) {
 TEST_F(DataExchange, ControlsToMembers) {
     struct Case {
         WPARAM check, threeState;
-        WPARAM sel;  // (WPARAM)-1 clears the selection
+        WPARAM sel; // (WPARAM)-1 clears the selection
         const wchar_t* text;
         int expectedCheck, expectedThreeState, expectedCombo;
         const char* expectedText;
@@ -106,7 +106,7 @@ TEST_F(DataExchange, ControlsToMembers) {
         EXPECT_EQ(m_dlg.m_combo, c.expectedCombo);
         EXPECT_EQ(m_dlg.m_text, c.expectedText);
     }
-    EXPECT_EQ(m_dlg.m_absent, 77);  // a control the template lacks leaves its member alone
+    EXPECT_EQ(m_dlg.m_absent, 77); // a control the template lacks leaves its member alone
 }
 
-}  // namespace
+} // namespace

@@ -87,7 +87,7 @@ class CDerivedFormDlg : public CBaseFormDlg {
     HCURSOR OnQueryDragIcon() { return m_dragIcon; }
     void OnClose() {
         m_calls.push_back("close");
-        Default();  // the dialog's default: WM_CLOSE becomes IDCANCEL
+        Default(); // the dialog's default: WM_CLOSE becomes IDCANCEL
     }
     void OnDestroy() {
         m_calls.push_back("destroy");
@@ -123,10 +123,10 @@ TEST_F(MessageTables, IdokEntryOfDerivedClassReplacesOnOkButIdcancelStillReaches
 }
 
 TEST_F(MessageTables, CommandEntriesTakeClicksAndAcceleratorsOnly) {
-    Command(IDC_FORM_LABEL, 0);  // click or menu
-    Command(IDC_FORM_LABEL, 1);  // accelerator
+    Command(IDC_FORM_LABEL, 0); // click or menu
+    Command(IDC_FORM_LABEL, 1); // accelerator
     Command(IDC_FORM_LABEL, BN_SETFOCUS);
-    Command(IDC_FORM_COMBO, CBN_DROPDOWN);  // the combo entry wants CBN_SELCHANGE only
+    Command(IDC_FORM_COMBO, CBN_DROPDOWN); // the combo entry wants CBN_SELCHANGE only
     EXPECT_EQ(m_dlg.m_calls, (Calls{"label command", "label command"}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(MessageTables, DestroyRunsItsHandlerAndForgetsTheHandle) {
     EXPECT_EQ(m_dlg.m_calls, (Calls{"destroy"}));
     EXPECT_EQ(m_dlg.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
-    EXPECT_TRUE(m_dlg.Create(IDD_UI_FORM));  // the object can carry a new window
+    EXPECT_TRUE(m_dlg.Create(IDD_UI_FORM)); // the object can carry a new window
 }
 
 class CHelpApp : public CWinApp {
@@ -195,9 +195,9 @@ class CHelpApp : public CWinApp {
 TEST_F(MessageTables, CommandsTheWindowIgnoresGoOnToTheApplication) {
     CHelpApp app;
     Command(ID_HELP, 0);
-    m_dlg.SendMessage(WM_HELP);  // what F1 sends a dialog
+    m_dlg.SendMessage(WM_HELP); // what F1 sends a dialog
     EXPECT_EQ(app.m_helpCalls, 2);
-    Command(IDC_FORM_OPEN, BN_CLICKED);  // handled by the window: not offered to the app
+    Command(IDC_FORM_OPEN, BN_CLICKED); // handled by the window: not offered to the app
     EXPECT_EQ(app.m_helpCalls, 2);
 }
 
@@ -213,9 +213,9 @@ TEST(RuntimeClass, RecordsNameTheClassAndItsBases) {
     CWinApp app;
     EXPECT_STREQ(derived.GetRuntimeClass()->m_lpszClassName, "CDerivedFormDlg");
     EXPECT_EQ(derived.GetRuntimeClass()->m_pBaseClass, RUNTIME_CLASS(CBaseFormDlg));
-    for (const CRuntimeClass* cls : {RUNTIME_CLASS(CDerivedFormDlg), RUNTIME_CLASS(CBaseFormDlg),
-                                     RUNTIME_CLASS(CDialog), RUNTIME_CLASS(CWnd),
-                                     RUNTIME_CLASS(CCmdTarget), RUNTIME_CLASS(CObject)}) {
+    for (const CRuntimeClass* cls :
+         {RUNTIME_CLASS(CDerivedFormDlg), RUNTIME_CLASS(CBaseFormDlg), RUNTIME_CLASS(CDialog),
+          RUNTIME_CLASS(CWnd), RUNTIME_CLASS(CCmdTarget), RUNTIME_CLASS(CObject)}) {
         SCOPED_TRACE(cls->m_lpszClassName);
         EXPECT_TRUE(derived.IsKindOf(cls));
     }
@@ -242,7 +242,7 @@ TEST_F(WindowObjects, ControlWrappersAreStableAndBelongToTheirParent) {
     EXPECT_EQ(m_page.GetDlgItem(IDC_PAGE_EDIT), edit);
     EXPECT_EQ(m_page.GetDlgItem(9999), nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(edit->m_hWnd), nullptr);
-    EXPECT_EQ(edit->GetParent(), &m_page);          // dialogs are their own objects
+    EXPECT_EQ(edit->GetParent(), &m_page); // dialogs are their own objects
     EXPECT_EQ(edit->GetTopLevelParent(), &m_host);
     EXPECT_EQ(m_page.GetParent(), &m_host);
     EXPECT_EQ(m_host.GetTopLevelParent(), &m_host);
@@ -274,4 +274,4 @@ TEST_F(WindowObjects, WindowStateCallsReachTheWindow) {
     EXPECT_FALSE(m_page.IsWindowVisible());
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ class CFormDlg : public CDialog {
         : CDialog(IDD_UI_FORM, parent), m_name(name), m_events(events) {}
 
     CString m_text;
-    std::vector<WPARAM> m_swallow;  // key-downs to report as handled
+    std::vector<WPARAM> m_swallow; // key-downs to report as handled
     bool m_logPreTranslate = false;
     std::function<void()> m_onOpen;
     std::function<void()> m_onInit;
@@ -60,7 +60,7 @@ class CFormDlg : public CDialog {
         ::SetFocus(Edit());
         if (m_onInit)
             m_onInit();
-        return FALSE;  // focus set above
+        return FALSE; // focus set above
     }
     void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_FORM_EDIT, m_text); }
     void OnOK() override {
@@ -101,12 +101,14 @@ template <class Base> class CKeyLogger : public Base {
     Events& m_events;
 };
 
-bool Shown(const CWnd& wnd) { return wnd.m_hWnd && ::IsWindowVisible(wnd.m_hWnd); }
+bool Shown(const CWnd& wnd) {
+    return wnd.m_hWnd && ::IsWindowVisible(wnd.m_hWnd);
+}
 
 class ModalLoop : public ::testing::Test {
   protected:
     void SetUp() override {
-        m_host.m_log = false;  // only the pre-translation test listens to the owner
+        m_host.m_log = false; // only the pre-translation test listens to the owner
         ASSERT_TRUE(m_host.Create(IDD_UI_HOST));
         m_host.ShowWindow(SW_SHOW);
         ::SetForegroundWindow(m_host.m_hWnd);
@@ -123,12 +125,11 @@ TEST_F(ModalLoop, DisablesTheOwnerWhileRunningAndReturnsTheEndCode) {
     CFormDlg form("form", m_events, &m_host);
     HWND owner = nullptr;
     bool hostEnabledDuring = true;
-    m_driver.WaitFor("form shown", [&] { return Shown(form); })
-        .Do("look and end", [&] {
-            owner = ::GetWindow(form.m_hWnd, GW_OWNER);
-            hostEnabledDuring = ::IsWindowEnabled(m_host.m_hWnd);
-            form.EndDialog(42);
-        });
+    m_driver.WaitFor("form shown", [&] { return Shown(form); }).Do("look and end", [&] {
+        owner = ::GetWindow(form.m_hWnd, GW_OWNER);
+        hostEnabledDuring = ::IsWindowEnabled(m_host.m_hWnd);
+        form.EndDialog(42);
+    });
     m_driver.Start();
     EXPECT_EQ(form.DoModal(), 42);
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
@@ -136,7 +137,7 @@ TEST_F(ModalLoop, DisablesTheOwnerWhileRunningAndReturnsTheEndCode) {
     EXPECT_FALSE(hostEnabledDuring);
     EXPECT_TRUE(::IsWindowEnabled(m_host.m_hWnd));
     EXPECT_EQ(form.m_hWnd, nullptr);
-    EXPECT_EQ(::GetActiveWindow(), m_host.m_hWnd);  // activation went back to the owner
+    EXPECT_EQ(::GetActiveWindow(), m_host.m_hWnd); // activation went back to the owner
 }
 
 TEST_F(ModalLoop, OwnerIsTheTopLevelAncestorOrTheMainWindow) {
@@ -193,7 +194,9 @@ struct KeyCase {
     const char* expectedEvent;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ModalKeys : public ModalLoop, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -203,7 +206,7 @@ TEST_P(ModalKeys, CloseTheDialogThroughOnOkOrOnCancel) {
     form.m_text = "前";
     m_driver.WaitFor("form shown", [&] { return Shown(form); })
         .WaitFor("form in the foreground", [&] { return BringToForeground(form.m_hWnd); })
-        .Do("type", [&] { ::SetWindowTextW(form.Edit(), L"\u5F8C"); })  // 後
+        .Do("type", [&] { ::SetWindowTextW(form.Edit(), L"\u5F8C"); }) // 後
         .Do(c.name, [&] { c.press(form); });
     m_driver.Start();
     EXPECT_EQ(form.DoModal(), c.expectedResult);
@@ -223,11 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"real Escape", [](CFormDlg&) { SendKeyPress(VK_ESCAPE); }, IDCANCEL,
                 "form OnCancel"},
         KeyCase{"real Enter", [](CFormDlg&) { SendKeyPress(VK_RETURN); }, IDOK, "form OnOK"},
-        KeyCase{"real Alt+F4", [](CFormDlg&) { SendChord({VK_MENU, VK_F4}); }, IDCANCEL,
-                "form OnCancel"},
-        KeyCase{"close box",
-                [](CFormDlg& f) { f.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL,
-                "form OnCancel"}),
+        KeyCase{"real Alt+F4",
+                [](CFormDlg&) {
+                    SendChord({VK_MENU, VK_F4});
+                },
+                IDCANCEL, "form OnCancel"},
+        KeyCase{"close box", [](CFormDlg& f) { f.PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); },
+                IDCANCEL, "form OnCancel"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
@@ -266,17 +271,18 @@ TEST_F(ModalLoop, SwallowedKeysReachNeitherTheControlNorTheDialogManager) {
     CFormDlg form("form", m_events, &m_host);
     form.m_swallow = {'B', VK_ESCAPE};
     m_driver.WaitFor("form shown", [&] { return Shown(form); })
-        .Do("B, Escape, then C", [&] {
-            PostKey(form.Edit(), 'B');
-            PostKey(form.Edit(), VK_ESCAPE);
-            PostKey(form.Edit(), 'C');
-        })
+        .Do("B, Escape, then C",
+            [&] {
+                PostKey(form.Edit(), 'B');
+                PostKey(form.Edit(), VK_ESCAPE);
+                PostKey(form.Edit(), 'C');
+            })
         .WaitFor("C typed", [&] { return WindowTextUtf16(form.Edit()) == L"c"; })
         .Do("end", [&] { form.EndDialog(7); });
     m_driver.Start();
     EXPECT_EQ(form.DoModal(), 7);
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
-    EXPECT_EQ(m_events, Events{});  // Escape never became OnCancel
+    EXPECT_EQ(m_events, Events{}); // Escape never became OnCancel
 }
 
 TEST_F(ModalLoop, EscapeInsideAControlParentPageActsOnTheTopLevelDialog) {
@@ -306,21 +312,21 @@ TEST_F(ModalLoop, NestedDialogRunsItsOwnLoopAndReturnsToTheOuterOne) {
         m_events.push_back("inner returned " + std::to_string(inner.DoModal()));
     };
     m_driver.WaitFor("outer shown", [&] { return Shown(outer); })
-        .Do("click open", [&] {
-            ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0);
-        })
+        .Do("click open",
+            [&] { ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0); })
         .WaitFor("inner shown", [&] { return Shown(inner); })
-        .Do("look, then Escape in the inner dialog", [&] {
-            outerEnabledDuring = ::IsWindowEnabled(outer.m_hWnd);
-            hostEnabledDuring = ::IsWindowEnabled(m_host.m_hWnd);
-            innerOwner = ::GetWindow(inner.m_hWnd, GW_OWNER);
-            outerWindow = outer.m_hWnd;
-            PostKey(inner.Edit(), VK_ESCAPE);
-        })
+        .Do("look, then Escape in the inner dialog",
+            [&] {
+                outerEnabledDuring = ::IsWindowEnabled(outer.m_hWnd);
+                hostEnabledDuring = ::IsWindowEnabled(m_host.m_hWnd);
+                innerOwner = ::GetWindow(inner.m_hWnd, GW_OWNER);
+                outerWindow = outer.m_hWnd;
+                PostKey(inner.Edit(), VK_ESCAPE);
+            })
         .WaitFor("inner gone", [&] { return inner.m_hWnd == nullptr; })
-        .WaitFor("outer enabled and active", [&] {
-            return ::IsWindowEnabled(outer.m_hWnd) && ::GetActiveWindow() == outer.m_hWnd;
-        })
+        .WaitFor(
+            "outer enabled and active",
+            [&] { return ::IsWindowEnabled(outer.m_hWnd) && ::GetActiveWindow() == outer.m_hWnd; })
         .Do("Escape in the outer dialog", [&] { PostKey(outer.Edit(), VK_ESCAPE); });
     m_driver.Start();
     EXPECT_EQ(outer.DoModal(), IDCANCEL);
@@ -339,14 +345,14 @@ TEST_F(ModalLoop, OuterDialogEndedFromInsideWaitsForTheInnerLoop) {
         m_events.push_back("inner returned " + std::to_string(inner.DoModal()));
     };
     m_driver.WaitFor("outer shown", [&] { return Shown(outer); })
-        .Do("click open", [&] {
-            ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0);
-        })
+        .Do("click open",
+            [&] { ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0); })
         .WaitFor("inner shown", [&] { return Shown(inner); })
-        .Do("end the outer dialog, type into the inner", [&] {
-            outer.EndDialog(5);
-            PostKey(inner.Edit(), 'X');
-        })
+        .Do("end the outer dialog, type into the inner",
+            [&] {
+                outer.EndDialog(5);
+                PostKey(inner.Edit(), 'X');
+            })
         .WaitFor("inner still serves keys", [&] { return WindowTextUtf16(inner.Edit()) == L"x"; })
         .Do("end the inner dialog", [&] { inner.EndDialog(6); });
     m_driver.Start();
@@ -362,9 +368,8 @@ TEST_F(ModalLoop, QuitEndsEveryLoopAndStaysQueued) {
         m_events.push_back("inner returned " + std::to_string(inner.DoModal()));
     };
     m_driver.WaitFor("outer shown", [&] { return Shown(outer); })
-        .Do("click open", [&] {
-            ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0);
-        })
+        .Do("click open",
+            [&] { ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0); })
         .WaitFor("inner shown", [&] { return Shown(inner); })
         .Do("quit", [] { ::PostQuitMessage(42); });
     m_driver.Start();
@@ -423,9 +428,8 @@ TEST_F(ModalLoop, StuckDriverStepEndsTheLoopsAndSaysWhichStepFailed) {
     outer.m_onOpen = [&] { inner.DoModal(); };
     ModalDriver driver(200);
     driver.WaitFor("outer shown", [&] { return Shown(outer); })
-        .Do("click open", [&] {
-            ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0);
-        })
+        .Do("click open",
+            [&] { ::PostMessageW(::GetDlgItem(outer.m_hWnd, IDC_FORM_OPEN), BM_CLICK, 0, 0); })
         .WaitFor("something that never happens", [] { return false; })
         .Do("never run", [] {});
     driver.Start();
@@ -433,7 +437,7 @@ TEST_F(ModalLoop, StuckDriverStepEndsTheLoopsAndSaysWhichStepFailed) {
     EXPECT_FALSE(driver.Succeeded());
     EXPECT_EQ(driver.Failure(), "step 3 (something that never happens) timed out");
     EXPECT_EQ(inner.m_hWnd, nullptr);
-    driver.Stop();  // takes its WM_QUIT back: the fixture checks none is left
+    driver.Stop(); // takes its WM_QUIT back: the fixture checks none is left
 }
 
 TEST(ModelessDialog, CreateInitialisesAndEndDialogOnlyHides) {
@@ -441,15 +445,15 @@ TEST(ModelessDialog, CreateInitialisesAndEndDialogOnlyHides) {
     CFormDlg form("form", events, nullptr);
     form.m_text = "初期値";
     ASSERT_TRUE(form.Create(IDD_UI_FORM));
-    EXPECT_EQ(WindowTextSjis(form.Edit()), "初期値");  // OnInitDialog exchanged it
+    EXPECT_EQ(WindowTextSjis(form.Edit()), "初期値"); // OnInitDialog exchanged it
     form.ShowWindow(SW_SHOW);
     form.EndDialog(IDOK);
     EXPECT_FALSE(::IsWindowVisible(form.m_hWnd));
     EXPECT_TRUE(::IsWindow(form.m_hWnd));
-    form.SendMessage(WM_COMMAND, IDOK);  // Enter's command: OnOK, which only hides again
+    form.SendMessage(WM_COMMAND, IDOK); // Enter's command: OnOK, which only hides again
     EXPECT_EQ(events, Events{"form OnOK"});
     EXPECT_TRUE(::IsWindow(form.m_hWnd));
-    EXPECT_FALSE(form.Create(IDD_UI_FORM));  // one window per object
+    EXPECT_FALSE(form.Create(IDD_UI_FORM)); // one window per object
 }
 
 TEST(ModelessDialog, MissingTemplateFails) {
@@ -458,4 +462,4 @@ TEST(ModelessDialog, MissingTemplateFails) {
     EXPECT_EQ(missing.m_hWnd, nullptr);
 }
 
-}  // namespace
+} // namespace

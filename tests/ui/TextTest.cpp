@@ -12,20 +12,22 @@
 
 namespace {
 
-std::string HexOf(const std::string& bytes) { return Hex(Bytes(bytes.begin(), bytes.end())); }
+std::string HexOf(const std::string& bytes) {
+    return Hex(Bytes(bytes.begin(), bytes.end()));
+}
 
 struct CodecCase {
     const char* name;
-    std::string sjis;  // explicit bytes, independent of the compiler's charset
+    std::string sjis; // explicit bytes, independent of the compiler's charset
     std::wstring utf16;
 };
 
 const CodecCase kCodecCases[] = {
-    {"kanji", "\x8C\x78\x8D\x90", L"\u8B66\u544A"},                    // 警告
-    {"trail byte 0x5C", "\x95\x5C\x8E\xA6", L"\u8868\u793A"},          // 表示
-    {"half-width katakana", "\xB1\xB2\xB3", L"\uFF71\uFF72\uFF73"},     // ｱｲｳ
-    {"arrow", "\x81\xA9 : A", L"\u2190 : A"},                          // ← : A
-    {"cp932 wave dash", "\x81\x60", L"\uFF5E"},                        // ～
+    {"kanji", "\x8C\x78\x8D\x90", L"\u8B66\u544A"},                 // 警告
+    {"trail byte 0x5C", "\x95\x5C\x8E\xA6", L"\u8868\u793A"},       // 表示
+    {"half-width katakana", "\xB1\xB2\xB3", L"\uFF71\uFF72\uFF73"}, // ｱｲｳ
+    {"arrow", "\x81\xA9 : A", L"\u2190 : A"},                       // ← : A
+    {"cp932 wave dash", "\x81\x60", L"\uFF5E"},                     // ～
     {"ascii", "system/config.dat", L"system/config.dat"},
     {"empty", "", L""},
 };
@@ -86,7 +88,7 @@ TEST(CString, ValueSemanticsAndComparison) {
     CString b = a;
     b += "!";
     EXPECT_EQ(a, "警告");
-    EXPECT_EQ(a.GetLength(), 4);  // bytes, not characters
+    EXPECT_EQ(a.GetLength(), 4); // bytes, not characters
     EXPECT_NE(a, b);
     EXPECT_TRUE(b == "警告!");
     EXPECT_TRUE("警告" == a);
@@ -104,8 +106,8 @@ class WindowText : public ::testing::Test {
 };
 
 TEST_F(WindowText, ShiftJisInIdenticalBytesOutAndUtf16ForWindows) {
-    const CodecCase* cases[] = {&kCodecCases[0], &kCodecCases[1], &kCodecCases[2],
-                                &kCodecCases[4], &kCodecCases[6]};
+    const CodecCase* cases[] = {&kCodecCases[0], &kCodecCases[1], &kCodecCases[2], &kCodecCases[4],
+                                &kCodecCases[6]};
     CWnd* edit = m_form.GetDlgItem(IDC_FORM_EDIT);
     ASSERT_NE(edit, nullptr);
     for (const CodecCase* c : cases) {
@@ -128,4 +130,4 @@ TEST_F(WindowText, TemplateTextsReadBackAsShiftJis) {
     EXPECT_EQ(label, "ラベル");
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // Resource ids of the ui tests' own templates (ui_test.rc).
 
-#define IDD_UI_FORM 200  // pop-up form: edit, check box, combo, static, push button
-#define IDD_UI_PAGE 201  // child page: check box, edit
-#define IDD_UI_HOST 202  // pop-up owner window with one push button
-#define IDD_UI_MISSING 299  // no such template
-#define IDI_UI_TEST 210  // solid blue 32x32 icon
+#define IDD_UI_FORM 200    // pop-up form: edit, check box, combo, static, push button
+#define IDD_UI_PAGE 201    // child page: check box, edit
+#define IDD_UI_HOST 202    // pop-up owner window with one push button
+#define IDD_UI_MISSING 299 // no such template
+#define IDI_UI_TEST 210    // solid blue 32x32 icon
 
 #define IDC_FORM_EDIT 300
 #define IDC_FORM_CHECK 301

@@ -23,15 +23,19 @@ LPARAM KeyLParam(WORD vk, bool up) {
         lParam |= (1L << 30) | (1UL << 31);
     return lParam;
 }
-}  // namespace
+} // namespace
 
 bool BringToForeground(HWND hWnd) {
     SetForegroundWindow(hWnd);
     return GetForegroundWindow() == hWnd;
 }
 
-void SendKeyDown(WORD vk, bool extended) { Send({KeyInput(vk, extended, false)}); }
-void SendKeyUp(WORD vk, bool extended) { Send({KeyInput(vk, extended, true)}); }
+void SendKeyDown(WORD vk, bool extended) {
+    Send({KeyInput(vk, extended, false)});
+}
+void SendKeyUp(WORD vk, bool extended) {
+    Send({KeyInput(vk, extended, true)});
+}
 
 void SendKeyPress(WORD vk, bool extended) {
     Send({KeyInput(vk, extended, false), KeyInput(vk, extended, true)});

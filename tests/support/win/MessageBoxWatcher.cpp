@@ -43,7 +43,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
     }
     return TRUE;
 }
-}  // namespace
+} // namespace
 
 MessageBoxWatcher::MessageBoxWatcher(int answer) : m_answer(answer) {
     g_watcher = this;

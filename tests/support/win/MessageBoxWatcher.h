@@ -20,11 +20,11 @@
 #include <vector>
 
 struct MessageBoxRecord {
-    std::string caption;       // Shift-JIS
-    std::string text;          // Shift-JIS
-    HWND owner;                // the window the box belongs to (null: none)
-    std::vector<int> buttons;  // ids of its push buttons, e.g. {IDOK}
-    bool hasIcon;              // shows an icon (MB_ICONxxx)
+    std::string caption;      // Shift-JIS
+    std::string text;         // Shift-JIS
+    HWND owner;               // the window the box belongs to (null: none)
+    std::vector<int> buttons; // ids of its push buttons, e.g. {IDOK}
+    bool hasIcon;             // shows an icon (MB_ICONxxx)
 };
 
 class MessageBoxWatcher {

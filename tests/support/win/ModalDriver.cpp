@@ -3,11 +3,13 @@
 namespace {
 ModalDriver* g_driver = nullptr;
 constexpr UINT kTickMs = 10;
-}  // namespace
+} // namespace
 
 ModalDriver::ModalDriver(DWORD stepTimeoutMs) : m_stepTimeoutMs(stepTimeoutMs) {}
 
-ModalDriver::~ModalDriver() { Stop(); }
+ModalDriver::~ModalDriver() {
+    Stop();
+}
 
 ModalDriver& ModalDriver::Do(std::string what, std::function<void()> action) {
     m_steps.push_back({std::move(what), std::move(action), nullptr});

@@ -53,8 +53,8 @@ class ModalDriver {
   private:
     struct Step {
         std::string what;
-        std::function<void()> action;     // Do
-        std::function<bool()> condition;  // WaitFor
+        std::function<void()> action;    // Do
+        std::function<bool()> condition; // WaitFor
     };
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Tick();

@@ -10,14 +10,16 @@ std::wstring WindowTextUtf16(HWND hWnd) {
     return text;
 }
 
-std::string WindowTextSjis(HWND hWnd) { return Utf16ToSjis(WindowTextUtf16(hWnd)); }
+std::string WindowTextSjis(HWND hWnd) {
+    return Utf16ToSjis(WindowTextUtf16(hWnd));
+}
 
 namespace {
 BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM param) {
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(hWnd);
     return TRUE;
 }
-}  // namespace
+} // namespace
 
 std::vector<HWND> ThreadWindows() {
     std::vector<HWND> windows;

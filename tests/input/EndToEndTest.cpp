@@ -1,0 +1,226 @@
+// The real program, started as a process in a throw-away game folder: the game page's
+// buttons open the input dialogs, a key is pressed for real, and what the dialogs commit
+// reaches config.dat when the main window closes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "tests/support/GameDir.h"
+#include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/WinTestUtil.h"
+#include "ui/TextCodec.h"
+
+namespace {
+
+constexpr DWORD kWaitMs = 20000;
+
+std::wstring WindowsPath(const std::string& path) {
+    // The build runs on Linux: Wine sees its files under drive Z:.
+    std::string windows = path;
+    if (!windows.empty() && windows[0] == '/')
+        windows = "Z:" + windows;
+    for (char& c : windows)
+        if (c == '/')
+            c = '\\';
+    return std::wstring(windows.begin(), windows.end());
+}
+
+template <class Condition> bool WaitUntil(Condition condition) {
+    const ULONGLONG until = ::GetTickCount64() + kWaitMs;
+    while (!condition()) {
+        if (::GetTickCount64() > until)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+class Program {
+  public:
+    explicit Program(const GameDir& dir) {
+        std::wstring command = L"\"" + WindowsPath(QV_PROGRAM_PATH) + L"\"";
+        const std::wstring folder = WindowsPath(dir.Root().string());
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        m_started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                     folder.c_str(), &startup, &m_process) != FALSE;
+    }
+    ~Program() {
+        if (!m_started)
+            return;
+        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(m_process.hProcess, 1);
+        ::CloseHandle(m_process.hThread);
+        ::CloseHandle(m_process.hProcess);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return m_started; }
+
+    // The program's visible top-level window with this caption (Shift-JIS), or null after
+    // the wait.
+    HWND WaitForWindow(const char* caption) const {
+        Search search{m_process.dwProcessId, SjisToUtf16(caption), nullptr};
+        WaitUntil([&] {
+            ::EnumWindows(&Program::Match, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        });
+        return search.found;
+    }
+    bool WaitForExit() const {
+        return ::WaitForSingleObject(m_process.hProcess, kWaitMs) == WAIT_OBJECT_0;
+    }
+
+  private:
+    struct Search {
+        DWORD pid;
+        std::wstring caption;
+        HWND found;
+    };
+    static BOOL CALLBACK Match(HWND hWnd, LPARAM param) {
+        auto* search = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hWnd, &pid);
+        if (pid == search->pid && ::IsWindowVisible(hWnd) &&
+            WindowTextUtf16(hWnd) == search->caption) {
+            search->found = hWnd;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    bool m_started = false;
+    PROCESS_INFORMATION m_process = {};
+};
+
+// The page of the main window that holds control `id`.
+HWND PageWith(HWND mainWindow, int id) {
+    for (HWND page = ::FindWindowExW(mainWindow, nullptr, L"#32770", nullptr); page != nullptr;
+         page = ::FindWindowExW(mainWindow, page, L"#32770", nullptr)) {
+        if (::GetDlgItem(page, id) != nullptr)
+            return page;
+    }
+    return nullptr;
+}
+
+// What a click of a push button tells its dialog.
+void Click(HWND dialog, int id) {
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+// What a drop-down list does when the user picks item `index`.
+void Choose(HWND dialog, int id, int index) {
+    HWND list = ::GetDlgItem(dialog, id);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+}
+
+bool WaitGone(HWND hWnd) {
+    return WaitUntil([hWnd] { return !::IsWindow(hWnd); });
+}
+
+// config.dat: 16 keys, 24 pad buttons, 8 players, each a 32-bit word.
+constexpr std::size_t kKeyOffset = 0;
+constexpr std::size_t kPadOffset = 16 * 4;
+constexpr std::size_t kPlayerOffset = kPadOffset + 24 * 4;
+
+Bytes DefaultConfig() {
+    Bytes config(192);
+    const std::uint32_t keys[16] = {0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,
+                                    0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56};
+    const std::uint32_t players[8] = {0, 1, 0, 1, 2, 3, 4, 5};
+    for (std::size_t i = 0; i < 16; ++i)
+        PutWord(config, kKeyOffset + 4 * i, keys[i]);
+    for (std::size_t i = 0; i < 24; ++i)
+        PutWord(config, kPadOffset + 4 * i, static_cast<std::uint32_t>(i / 6));
+    for (std::size_t i = 0; i < 8; ++i)
+        PutWord(config, kPlayerOffset + 4 * i, players[i]);
+    return config;
+}
+
+class EndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_dir.Write("config.dat", DefaultConfig());
+        m_dir.Write("config2.dat", Words({995, 0x8225E200, 0, 0, 0, 0, 0}));
+    }
+    void TearDown() override {
+        SendKeyUp(VK_SHIFT, true); // should a step have failed while it was down
+    }
+
+    GameDir m_dir;
+};
+
+TEST_F(EndToEnd, AKeyPressedInTheCaptureWindowLandsInConfigDat) {
+    Program program(m_dir);
+    ASSERT_TRUE(program.Started());
+    HWND mainWindow = program.WaitForWindow("quorvel_config");
+    ASSERT_NE(mainWindow, nullptr) << "no main window (or an unexpected warning)";
+    HWND gamePage = PageWith(mainWindow, 1049);
+    ASSERT_NE(gamePage, nullptr);
+
+    Click(gamePage, 1049);
+    HWND keys = program.WaitForWindow("キーボード、キー割り当て");
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(mainWindow)) << "the main window waits for the dialog";
+    Click(keys, 1027); // keyboard (2), up
+    HWND capture = program.WaitForWindow("キーボードキー設定");
+    ASSERT_NE(capture, nullptr);
+    ASSERT_TRUE(WaitUntil([capture] { return BringToForeground(capture); }));
+    SendKeyPress(VK_SHIFT, true); // the right Shift
+    ASSERT_TRUE(WaitGone(capture));
+    EXPECT_EQ(Utf16ToSjis(WindowTextUtf16(::GetDlgItem(keys, 1043))), "\x81\xAA : 右Shift");
+
+    ::PostMessageW(keys, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitGone(keys));
+    ::PostMessageW(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+
+    Bytes expected = DefaultConfig();
+    PutWord(expected, kKeyOffset + 4 * 1, 161);
+    EXPECT_EQ(Hex(m_dir.Read("config.dat")), Hex(expected));
+}
+
+TEST_F(EndToEnd, PadAndPlayerChoicesLandInConfigDat) {
+    Program program(m_dir);
+    ASSERT_TRUE(program.Started());
+    HWND mainWindow = program.WaitForWindow("quorvel_config");
+    ASSERT_NE(mainWindow, nullptr) << "no main window (or an unexpected warning)";
+    HWND gamePage = PageWith(mainWindow, 1050);
+    ASSERT_NE(gamePage, nullptr);
+
+    Click(gamePage, 1050);
+    HWND pads = program.WaitForWindow("Dialog");
+    ASSERT_NE(pads, nullptr);
+    Choose(pads, 1052, 11); // pad 1, A: button 12
+    Choose(pads, 1051, 4);  // pad 5
+    // Pad 5 shown: its A is button 1 again.
+    ASSERT_TRUE(
+        WaitUntil([pads] { return ::SendDlgItemMessageW(pads, 1052, CB_GETCURSEL, 0, 0) == 0; }));
+    Choose(pads, 1055, 0); // pad 5, D: button 1
+    ::PostMessageW(pads, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGone(pads));
+
+    Click(gamePage, 1051);
+    HWND players = program.WaitForWindow("入力→プレイヤー　割り当て");
+    ASSERT_NE(players, nullptr);
+    Choose(players, 1057, 2); // pad 2: PLAYER3
+    ::PostMessageW(players, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitGone(players));
+
+    ::PostMessageW(mainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(program.WaitForExit());
+
+    Bytes expected = DefaultConfig();
+    PutWord(expected, kPadOffset + 4 * 0, 11);
+    PutWord(expected, kPadOffset + 4 * (3 * 6 + 4), 0);
+    PutWord(expected, kPlayerOffset + 4 * 3, 2);
+    EXPECT_EQ(Hex(m_dir.Read("config.dat")), Hex(expected));
+}
+
+} // namespace

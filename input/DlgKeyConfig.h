@@ -4,13 +4,13 @@
 // working copy; every way of closing the window (OK, Escape, close box) commits it to
 // g_config's KeyAssign.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "config/ConfigData.h"
-#include "ui/DataExchange.h"
 #include "res/resource.h"
+#include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
 class CDlgKeyConfig : public CDialog {

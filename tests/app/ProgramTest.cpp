@@ -7,21 +7,11 @@
 #include <string>
 
 #include "tests/support/GameDir.h"
+#include "tests/support/win/ProgramRunner.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
 
 namespace {
-
-std::wstring WindowsPath(const std::string& path) {
-    // The build runs on Linux: Wine sees its files under drive Z:.
-    std::string windows = path;
-    if (!windows.empty() && windows[0] == '/')
-        windows = "Z:" + windows;
-    for (char& c : windows)
-        if (c == '/')
-            c = '\\';
-    return std::wstring(windows.begin(), windows.end());
-}
 
 // What the running game does to a settings file of the current game folder.
 HANDLE HoldFile(const char* name) {
@@ -29,73 +19,6 @@ HANDLE HoldFile(const char* name) {
     return ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
-
-class Program {
-  public:
-    explicit Program(const std::wstring& folder) {
-        std::wstring command = L"\"" + WindowsPath(QV_PROGRAM_PATH) + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        m_started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.c_str(), &startup, &m_process) != FALSE;
-    }
-    ~Program() {
-        if (!m_started)
-            return;
-        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-            ::TerminateProcess(m_process.hProcess, 1);
-        ::CloseHandle(m_process.hThread);
-        ::CloseHandle(m_process.hProcess);
-    }
-    bool Started() const { return m_started; }
-
-    // A visible top-level window of the program whose caption is `caption` (UTF-16).
-    HWND WaitForWindow(const std::wstring& caption, DWORD timeoutMs = 20000) const {
-        const ULONGLONG until = ::GetTickCount64() + timeoutMs;
-        while (::GetTickCount64() < until) {
-            Search search{m_process.dwProcessId, caption, nullptr};
-            ::EnumWindows(&Program::Match, reinterpret_cast<LPARAM>(&search));
-            if (search.found)
-                return search.found;
-            ::Sleep(50);
-        }
-        return nullptr;
-    }
-    // Presses `button` of the program's box captioned `caption` (Shift-JIS) once it shows,
-    // and waits for the box to go; false when no such box came.
-    bool Answer(const char* caption, int button) const {
-        HWND box = WaitForWindow(SjisToUtf16(caption));
-        if (box == nullptr)
-            return false;
-        ::PostMessageW(box, WM_COMMAND, button, 0);
-        for (int t = 0; t < 500 && ::IsWindow(box); ++t)
-            ::Sleep(20);
-        return true;
-    }
-    bool WaitForExit(DWORD timeoutMs = 20000) const {
-        return ::WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
-    }
-
-  private:
-    struct Search {
-        DWORD pid;
-        std::wstring caption;
-        HWND found;
-    };
-    static BOOL CALLBACK Match(HWND hWnd, LPARAM param) {
-        auto* search = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        if (pid == search->pid && ::IsWindowVisible(hWnd) && WindowTextUtf16(hWnd) == search->caption) {
-            search->found = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
-};
 
 TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
     GameDir dir;
@@ -106,9 +29,9 @@ TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
     // A trailing word the program would never write: its change proves a write.
     dir.Write("config2.dat", Words({995, 0x8225E202, 0x40, 7, 8, 9, 0xFFFFFFFF}));
 
-    Program program(WindowsPath(dir.Root().string()));
+    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
-    HWND window = program.WaitForWindow(L"quorvel_config");
+    HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr) << "no main window (or an unexpected warning)";
 
     // The game holds config2.dat while the window closes: the window's own write fails.
@@ -116,7 +39,7 @@ TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.Answer("えらー", IDOK));
-    HWND question = program.WaitForWindow(SjisToUtf16("確認"));
+    HWND question = program.WaitForWindow("確認");
     ASSERT_NE(question, nullptr);
     ::CloseHandle(held);  // the game has ended
     ::PostMessageW(question, WM_COMMAND, IDYES, 0);
@@ -129,11 +52,11 @@ TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
 
 TEST(Program, FirstStartInAnEmptyGameFolderWarnsTwiceThenWritesDefaults) {
     GameDir dir;
-    Program program(WindowsPath(dir.Root().string()));
+    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
     ASSERT_TRUE(program.Answer("警告", IDOK));
     ASSERT_TRUE(program.Answer("警告", IDOK));
-    HWND window = program.WaitForWindow(L"quorvel_config");
+    HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr);
     ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(program.WaitForExit());
@@ -151,14 +74,14 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     HANDLE held = HoldFile("config.dat");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    Program program(WindowsPath(dir.Root().string()));
+    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
-    HWND warning = program.WaitForWindow(SjisToUtf16("警告"));
+    HWND warning = program.WaitForWindow("警告");
     ASSERT_NE(warning, nullptr);
     EXPECT_EQ(WindowTextUtf16(::GetDlgItem(warning, 0xFFFF)),
               SjisToUtf16("system/config.dat の読み込みに失敗しました"));
     ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
-    HWND window = program.WaitForWindow(L"quorvel_config");
+    HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr);
 
     // The player ticks full screen (page 1 is the one shown).

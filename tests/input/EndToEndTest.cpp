@@ -9,92 +9,11 @@
 
 #include "tests/support/GameDir.h"
 #include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/ProgramRunner.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
 
 namespace {
-
-constexpr DWORD kWaitMs = 20000;
-
-std::wstring WindowsPath(const std::string& path) {
-    // The build runs on Linux: Wine sees its files under drive Z:.
-    std::string windows = path;
-    if (!windows.empty() && windows[0] == '/')
-        windows = "Z:" + windows;
-    for (char& c : windows)
-        if (c == '/')
-            c = '\\';
-    return std::wstring(windows.begin(), windows.end());
-}
-
-template <class Condition> bool WaitUntil(Condition condition) {
-    const ULONGLONG until = ::GetTickCount64() + kWaitMs;
-    while (!condition()) {
-        if (::GetTickCount64() > until)
-            return false;
-        ::Sleep(20);
-    }
-    return true;
-}
-
-class Program {
-  public:
-    explicit Program(const GameDir& dir) {
-        std::wstring command = L"\"" + WindowsPath(QV_PROGRAM_PATH) + L"\"";
-        const std::wstring folder = WindowsPath(dir.Root().string());
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        m_started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                     folder.c_str(), &startup, &m_process) != FALSE;
-    }
-    ~Program() {
-        if (!m_started)
-            return;
-        if (::WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-            ::TerminateProcess(m_process.hProcess, 1);
-        ::CloseHandle(m_process.hThread);
-        ::CloseHandle(m_process.hProcess);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool Started() const { return m_started; }
-
-    // The program's visible top-level window with this caption (Shift-JIS), or null after
-    // the wait.
-    HWND WaitForWindow(const char* caption) const {
-        Search search{m_process.dwProcessId, SjisToUtf16(caption), nullptr};
-        WaitUntil([&] {
-            ::EnumWindows(&Program::Match, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        });
-        return search.found;
-    }
-    bool WaitForExit() const {
-        return ::WaitForSingleObject(m_process.hProcess, kWaitMs) == WAIT_OBJECT_0;
-    }
-
-  private:
-    struct Search {
-        DWORD pid;
-        std::wstring caption;
-        HWND found;
-    };
-    static BOOL CALLBACK Match(HWND hWnd, LPARAM param) {
-        auto* search = reinterpret_cast<Search*>(param);
-        DWORD pid = 0;
-        ::GetWindowThreadProcessId(hWnd, &pid);
-        if (pid == search->pid && ::IsWindowVisible(hWnd) &&
-            WindowTextUtf16(hWnd) == search->caption) {
-            search->found = hWnd;
-            return FALSE;
-        }
-        return TRUE;
-    }
-
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
-};
 
 // The page of the main window that holds control `id`.
 HWND PageWith(HWND mainWindow, int id) {
@@ -157,7 +76,7 @@ class EndToEnd : public ::testing::Test {
 };
 
 TEST_F(EndToEnd, AKeyPressedInTheCaptureWindowLandsInConfigDat) {
-    Program program(m_dir);
+    ProgramRunner program(QV_PROGRAM_PATH, m_dir.Root());
     ASSERT_TRUE(program.Started());
     HWND mainWindow = program.WaitForWindow("quorvel_config");
     ASSERT_NE(mainWindow, nullptr) << "no main window (or an unexpected warning)";
@@ -187,7 +106,7 @@ TEST_F(EndToEnd, AKeyPressedInTheCaptureWindowLandsInConfigDat) {
 }
 
 TEST_F(EndToEnd, PadAndPlayerChoicesLandInConfigDat) {
-    Program program(m_dir);
+    ProgramRunner program(QV_PROGRAM_PATH, m_dir.Root());
     ASSERT_TRUE(program.Started());
     HWND mainWindow = program.WaitForWindow("quorvel_config");
     ASSERT_NE(mainWindow, nullptr) << "no main window (or an unexpected warning)";

@@ -13,8 +13,8 @@ CDlgKeyConfig::CDlgKeyConfig(CWnd* parent, const std::uint32_t* keys)
     std::memcpy(m_keys, keys, sizeof m_keys);
 }
 
-template <std::size_t... RowIndex>
 // One change handler per row, bound to the row's button.
+template <std::size_t... RowIndex>
 const MessageTable* CDlgKeyConfig::BuildMessageTable(const MessageTable* base,
                                                      std::index_sequence<RowIndex...>) {
     static const MessageEntry entries[] = {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct ClosePathCase {
     const char* name; // a test name
     ClosePath path;
 };
+// Test output names the case rather than dumping its bytes.
+inline void PrintTo(const ClosePathCase& c, std::ostream* os) { *os << c.name; }
 // Dialogs whose focus sits in a drop-down list: all but Alt+F4. Wine's list takes Alt+F4 as
 // its own F4 (open the list) and the dialog never sees it; the close box's SC_CLOSE, which is
 // what Alt+F4 becomes in a dialog, stands for it there.

@@ -83,6 +83,7 @@ struct CloseCase {
     const char* name;
     std::function<void(HWND capture)> close;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 const CloseCase kCloseCases[] = {
     {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},

@@ -121,6 +121,7 @@ struct CaptureCase {
     std::uint32_t code;
     const char* label;
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
 
 const CaptureCase kCaptureCases[] = {
     {"RightShift", 0, VK_SHIFT, true, 10, 1, 161, "\x81\xAA : 右Shift"},
@@ -191,6 +192,7 @@ struct NoKeyCase {
     const char* name;
     std::function<void(HWND capture)> close;
 };
+void PrintTo(const NoKeyCase& c, std::ostream* os) { *os << c.name; }
 
 const NoKeyCase kNoKeyCases[] = {
     {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},

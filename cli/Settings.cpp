@@ -41,9 +41,7 @@ void SetNumberSetting(CConfigData& record, std::int64_t value) {
 
 struct FlagField {
     const char* name;
-    int word;  // 1: flags1, 2: flags2
-    int shift;
-    std::uint32_t mask;
+    CConfigData::FlagBits bits;
     Sense sense;
     Rule rule;
     Getter get;  // null for the fields only the defaults set: read from the bits
@@ -52,35 +50,53 @@ struct FlagField {
 
 using C = CConfigData;
 const FlagField kFlagFields[] = {
-    {"SmallScreen", 1, 0, 1, Sense::Bit, Rule::Switch, &C::GetSmallScreen, &CallSetter<&C::SetSmallScreen>},
-    {"FullScreen", 1, 1, 1, Sense::Bit, Rule::Switch, &C::GetFullScreen, &CallSetter<&C::SetFullScreen>},
-    {"TextureFormat", 1, 2, 3, Sense::TextureCode, Rule::TextureCode, nullptr, &CallSetter<&C::SetTextureFormat>},
-    {"DeviceType", 1, 4, 3, Sense::PlusOne, Rule::DeviceCode, nullptr, &CallSetter<&C::SetDeviceType>},
-    {"Option6", 1, 6, 1, Sense::Bit, Rule::Switch, nullptr, &CallSetter<&C::SetOption6>},
-    {"NoAlphaTest", 1, 7, 1, Sense::Bit, Rule::Switch, &C::GetNoAlphaTest, &CallSetter<&C::SetNoAlphaTest>},
-    {"DebugMode", 1, 8, 1, Sense::Bit, Rule::Switch, &C::GetDebugMode, &CallSetter<&C::SetDebugMode>},
-    {"ShowSearchResults", 1, 9, 1, Sense::Bit, Rule::Switch, &C::GetShowSearchResults,
+    {"SmallScreen", C::kSmallScreenBits, Sense::Bit, Rule::Switch,
+     &C::GetSmallScreen, &CallSetter<&C::SetSmallScreen>},
+    {"FullScreen", C::kFullScreenBits, Sense::Bit, Rule::Switch,
+     &C::GetFullScreen, &CallSetter<&C::SetFullScreen>},
+    {"TextureFormat", C::kTextureFormatBits, Sense::TextureCode, Rule::TextureCode,
+     nullptr, &CallSetter<&C::SetTextureFormat>},
+    {"DeviceType", C::kDeviceTypeBits, Sense::PlusOne, Rule::DeviceCode,
+     nullptr, &CallSetter<&C::SetDeviceType>},
+    {"Option6", C::kOption6Bits, Sense::Bit, Rule::Switch, nullptr, &CallSetter<&C::SetOption6>},
+    {"NoAlphaTest", C::kNoAlphaTestBits, Sense::Bit, Rule::Switch,
+     &C::GetNoAlphaTest, &CallSetter<&C::SetNoAlphaTest>},
+    {"DebugMode", C::kDebugModeBits, Sense::Bit, Rule::Switch,
+     &C::GetDebugMode, &CallSetter<&C::SetDebugMode>},
+    {"ShowSearchResults", C::kShowSearchResultsBits, Sense::Bit, Rule::Switch,
+     &C::GetShowSearchResults,
      &CallSetter<&C::SetShowSearchResults>},
-    {"PlayOpening", 1, 10, 1, Sense::Bit, Rule::Switch, &C::GetPlayOpening, &CallSetter<&C::SetPlayOpening>},
-    {"NumberSetting", 1, 11, 0x7F, Sense::Plain, Rule::Unsigned, nullptr, &SetNumberSetting},
-    {"SettingA", 1, 18, 3, Sense::PlusOne, Rule::Integer, nullptr, &CallSetter<&C::SetSettingA>},
-    {"SettingB", 1, 20, 7, Sense::Plain, Rule::Integer, nullptr, &CallSetter<&C::SetSettingB>},
-    {"SettingC", 1, 23, 7, Sense::Plain, Rule::Integer, nullptr, &CallSetter<&C::SetSettingC>},
-    {"PointLimitBreak", 1, 26, 1, Sense::Bit, Rule::Switch, &C::GetPointLimitBreak,
+    {"PlayOpening", C::kPlayOpeningBits, Sense::Bit, Rule::Switch,
+     &C::GetPlayOpening, &CallSetter<&C::SetPlayOpening>},
+    {"NumberSetting", C::kNumberSettingBits, Sense::Plain, Rule::Unsigned,
+     nullptr, &SetNumberSetting},
+    {"SettingA", C::kSettingABits, Sense::PlusOne, Rule::Integer,
+     nullptr, &CallSetter<&C::SetSettingA>},
+    {"SettingB", C::kSettingBBits, Sense::Plain, Rule::Integer,
+     nullptr, &CallSetter<&C::SetSettingB>},
+    {"SettingC", C::kSettingCBits, Sense::Plain, Rule::Integer,
+     nullptr, &CallSetter<&C::SetSettingC>},
+    {"PointLimitBreak", C::kPointLimitBreakBits, Sense::Bit, Rule::Switch, &C::GetPointLimitBreak,
      &CallSetter<&C::SetPointLimitBreak>},
-    {"UseDirectInput", 1, 28, 1, Sense::Inverted, Rule::Switch, &C::GetUseDirectInput,
+    {"UseDirectInput", C::kNoDirectInputBits, Sense::Inverted, Rule::Switch, &C::GetUseDirectInput,
      &CallSetter<&C::SetUseDirectInput>},
-    {"UseDirectSound", 1, 29, 1, Sense::Inverted, Rule::Switch, &C::GetUseDirectSound,
+    {"UseDirectSound", C::kNoDirectSoundBits, Sense::Inverted, Rule::Switch, &C::GetUseDirectSound,
      &CallSetter<&C::SetUseDirectSound>},
-    {"UseDirectShow", 1, 30, 1, Sense::Inverted, Rule::Switch, &C::GetUseDirectShow,
+    {"UseDirectShow", C::kNoDirectShowBits, Sense::Inverted, Rule::Switch, &C::GetUseDirectShow,
      &CallSetter<&C::SetUseDirectShow>},
-    {"LogOutput", 1, 31, 1, Sense::Bit, Rule::Switch, &C::GetLogOutput, &CallSetter<&C::SetLogOutput>},
-    {"IgnoreErrors", 2, 0, 1, Sense::Bit, Rule::Switch, &C::GetIgnoreErrors, &CallSetter<&C::SetIgnoreErrors>},
-    {"ScreenshotFormat", 2, 1, 3, Sense::Plain, Rule::Screenshot, &C::GetScreenshotFormat,
+    {"LogOutput", C::kLogOutputBits, Sense::Bit, Rule::Switch,
+     &C::GetLogOutput, &CallSetter<&C::SetLogOutput>},
+    {"IgnoreErrors", C::kIgnoreErrorsBits, Sense::Bit, Rule::Switch,
+     &C::GetIgnoreErrors, &CallSetter<&C::SetIgnoreErrors>},
+    {"ScreenshotFormat", C::kScreenshotFormatBits, Sense::Plain, Rule::Screenshot,
+     &C::GetScreenshotFormat,
      &CallSetter<&C::SetScreenshotFormat>},
-    {"LogInfo", 2, 3, 1, Sense::Bit, Rule::Switch, &C::GetLogInfo, &CallSetter<&C::SetLogInfo>},
-    {"LogDebug", 2, 4, 1, Sense::Bit, Rule::Switch, &C::GetLogDebug, &CallSetter<&C::SetLogDebug>},
-    {"LogWarning", 2, 5, 1, Sense::Bit, Rule::Switch, &C::GetLogWarning, &CallSetter<&C::SetLogWarning>},
+    {"LogInfo", C::kLogInfoBits, Sense::Bit, Rule::Switch,
+     &C::GetLogInfo, &CallSetter<&C::SetLogInfo>},
+    {"LogDebug", C::kLogDebugBits, Sense::Bit, Rule::Switch,
+     &C::GetLogDebug, &CallSetter<&C::SetLogDebug>},
+    {"LogWarning", C::kLogWarningBits, Sense::Bit, Rule::Switch,
+     &C::GetLogWarning, &CallSetter<&C::SetLogWarning>},
 };
 constexpr int kFlagFieldCount = static_cast<int>(sizeof kFlagFields / sizeof kFlagFields[0]);
 
@@ -102,8 +118,8 @@ struct PassThrough {
     std::uint32_t mask;
 };
 const PassThrough kPassThrough[] = {
-    {"flags1.passthrough", 1, 0x08000000u},  // bit 27
-    {"flags2.passthrough", 2, 0xFFFFFFC0u},  // bits 6 to 31
+    {"flags1.passthrough", 1, CConfigData::kFlags1PassThrough},
+    {"flags2.passthrough", 2, CConfigData::kFlags2PassThrough},
     {"extra1", 3, 0xFFFFFFFFu},
     {"extra2", 4, 0xFFFFFFFFu},
     {"extra3", 5, 0xFFFFFFFFu},
@@ -206,10 +222,6 @@ std::string Text(std::int64_t value) { return std::to_string(value); }
 
 // ---- flag numbers ---------------------------------------------------------------
 
-std::uint32_t RawField(const CConfigData& record, const FlagField& field) {
-    return (WordOf(record, field.word) >> field.shift) & field.mask;
-}
-
 std::int64_t Decode(const FlagField& field, std::uint32_t raw) {
     switch (field.sense) {
     case Sense::Inverted: return 1 - static_cast<std::int64_t>(raw);
@@ -237,29 +249,29 @@ std::int64_t Encode(const FlagField& field, std::int64_t number) {
     case Sense::Bit:
     case Sense::Plain: break;
     }
-    return (raw >= 0 && raw <= field.mask) ? raw : -1;
+    return (raw >= 0 && raw <= field.bits.mask) ? raw : -1;
 }
 
 std::string RangeOf(const FlagField& field) {
     switch (field.sense) {
     case Sense::TextureCode: return "21, 25, 26 or 29";
-    case Sense::PlusOne: return "1 to " + Text(field.mask + 1);
+    case Sense::PlusOne: return "1 to " + Text(field.bits.mask + 1);
     case Sense::Bit:
     case Sense::Inverted:
     case Sense::Plain: break;
     }
-    return "0 to " + Text(field.mask);
+    return "0 to " + Text(field.bits.mask);
 }
 
 std::int64_t FlagNumber(const CConfigData& record, const FlagField& field) {
     if (field.get)
         return (record.*field.get)();
-    return Decode(field, RawField(record, field));
+    return Decode(field, record.GetBits(field.bits));
 }
 
 std::string FlagText(const CConfigData& record, const FlagField& field) {
     const std::int64_t number = FlagNumber(record, field);
-    const std::uint32_t raw = RawField(record, field);
+    const std::uint32_t raw = record.GetBits(field.bits);
     std::string text = Text(number);
     const char* note = nullptr;
     switch (field.rule) {
@@ -545,7 +557,7 @@ void StoreImported(CConfigData& record, const Setting& setting, std::int64_t num
     case Group::Player: record.PlayerAssign[setting.index] = AsInt32(number - 1); break;
     case Group::Flag: {
         const FlagField& field = kFlagFields[setting.index];
-        WordOf(record, field.word) |= static_cast<std::uint32_t>(Encode(field, number)) << field.shift;
+        WordOf(record, field.bits.word) |= static_cast<std::uint32_t>(Encode(field, number)) << field.bits.shift;
         break;
     }
     case Group::PassThrough:

@@ -20,37 +20,6 @@ constexpr std::uint32_t kDefaultKeys[CConfigData::kKeyCount] = {
 };
 constexpr std::int32_t kDefaultPlayers[CConfigData::kPlayerCount] = {0, 1, 0, 1, 2, 3, 4, 5};
 
-// Bit positions of flags1.
-enum Flags1Bit {
-    kSmallScreen = 0,
-    kFullScreen = 1,
-    kTextureFormat = 2,  // 2 bits
-    kDeviceType = 4,     // 2 bits
-    kOption6 = 6,
-    kNoAlphaTest = 7,
-    kDebugMode = 8,
-    kShowSearchResults = 9,
-    kPlayOpening = 10,
-    kNumberSetting = 11,  // 7 bits
-    kSettingA = 18,       // 2 bits
-    kSettingB = 20,       // 3 bits
-    kSettingC = 23,       // 3 bits
-    kPointLimitBreak = 26,
-    kNoDirectInput = 28,
-    kNoDirectSound = 29,
-    kNoDirectShow = 30,
-    kLogOutput = 31,
-};
-
-// Bit positions of flags2.
-enum Flags2Bit {
-    kIgnoreErrors = 0,
-    kScreenshotFormat = 1,  // 2 bits
-    kLogInfo = 3,
-    kLogDebug = 4,
-    kLogWarning = 5,
-};
-
 std::int32_t Bit(std::uint32_t value) { return static_cast<std::int32_t>(value & 1u); }
 std::uint32_t OneIfNonzero(std::int32_t value) { return value != 0 ? 1u : 0u; }
 std::uint32_t OneIfZero(std::int32_t value) { return value == 0 ? 1u : 0u; }
@@ -64,12 +33,14 @@ CConfigData::~CConfigData() {
         SaveConfig2();
 }
 
-void CConfigData::PutField1(int shift, std::uint32_t mask, std::uint32_t value) {
-    flags1 = (flags1 & ~(mask << shift)) | ((value & mask) << shift);
+std::uint32_t CConfigData::GetBits(FlagBits field) const {
+    const std::uint32_t word = field.word == 1 ? flags1 : flags2;
+    return (word >> field.shift) & field.mask;
 }
 
-void CConfigData::PutField2(int shift, std::uint32_t mask, std::uint32_t value) {
-    flags2 = (flags2 & ~(mask << shift)) | ((value & mask) << shift);
+void CConfigData::Write(FlagBits field, std::uint32_t value) {
+    std::uint32_t& word = field.word == 1 ? flags1 : flags2;
+    word = (word & ~(field.mask << field.shift)) | ((value & field.mask) << field.shift);
 }
 
 // ---- loading and saving -------------------------------------------------------
@@ -192,41 +163,41 @@ void CConfigData::SetDefaultFlags() {
 
 // ---- flags1 ---------------------------------------------------------------------
 
-std::int32_t CConfigData::GetSmallScreen() const { return Bit(Field1(kSmallScreen, 1)); }
-void CConfigData::SetSmallScreen(std::int32_t on) { PutField1(kSmallScreen, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetFullScreen() const { return Bit(Field1(kFullScreen, 1)); }
-void CConfigData::SetFullScreen(std::int32_t on) { PutField1(kFullScreen, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetNoAlphaTest() const { return Bit(Field1(kNoAlphaTest, 1)); }
-void CConfigData::SetNoAlphaTest(std::int32_t on) { PutField1(kNoAlphaTest, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetDebugMode() const { return Bit(Field1(kDebugMode, 1)); }
-void CConfigData::SetDebugMode(std::int32_t on) { PutField1(kDebugMode, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetShowSearchResults() const { return Bit(Field1(kShowSearchResults, 1)); }
+std::int32_t CConfigData::GetSmallScreen() const { return Bit(GetBits(kSmallScreenBits)); }
+void CConfigData::SetSmallScreen(std::int32_t on) { Write(kSmallScreenBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetFullScreen() const { return Bit(GetBits(kFullScreenBits)); }
+void CConfigData::SetFullScreen(std::int32_t on) { Write(kFullScreenBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetNoAlphaTest() const { return Bit(GetBits(kNoAlphaTestBits)); }
+void CConfigData::SetNoAlphaTest(std::int32_t on) { Write(kNoAlphaTestBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetDebugMode() const { return Bit(GetBits(kDebugModeBits)); }
+void CConfigData::SetDebugMode(std::int32_t on) { Write(kDebugModeBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetShowSearchResults() const { return Bit(GetBits(kShowSearchResultsBits)); }
 void CConfigData::SetShowSearchResults(std::int32_t on) {
-    PutField1(kShowSearchResults, 1, OneIfNonzero(on));
+    Write(kShowSearchResultsBits, OneIfNonzero(on));
 }
-std::int32_t CConfigData::GetPlayOpening() const { return Bit(Field1(kPlayOpening, 1)); }
-void CConfigData::SetPlayOpening(std::int32_t on) { PutField1(kPlayOpening, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetPointLimitBreak() const { return Bit(Field1(kPointLimitBreak, 1)); }
+std::int32_t CConfigData::GetPlayOpening() const { return Bit(GetBits(kPlayOpeningBits)); }
+void CConfigData::SetPlayOpening(std::int32_t on) { Write(kPlayOpeningBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetPointLimitBreak() const { return Bit(GetBits(kPointLimitBreakBits)); }
 void CConfigData::SetPointLimitBreak(std::int32_t on) {
-    PutField1(kPointLimitBreak, 1, OneIfNonzero(on));
+    Write(kPointLimitBreakBits, OneIfNonzero(on));
 }
 
-std::int32_t CConfigData::GetUseDirectInput() const { return 1 - Bit(Field1(kNoDirectInput, 1)); }
-void CConfigData::SetUseDirectInput(std::int32_t use) { PutField1(kNoDirectInput, 1, OneIfZero(use)); }
-std::int32_t CConfigData::GetUseDirectSound() const { return 1 - Bit(Field1(kNoDirectSound, 1)); }
-void CConfigData::SetUseDirectSound(std::int32_t use) { PutField1(kNoDirectSound, 1, OneIfZero(use)); }
-std::int32_t CConfigData::GetUseDirectShow() const { return 1 - Bit(Field1(kNoDirectShow, 1)); }
-void CConfigData::SetUseDirectShow(std::int32_t use) { PutField1(kNoDirectShow, 1, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectInput() const { return 1 - Bit(GetBits(kNoDirectInputBits)); }
+void CConfigData::SetUseDirectInput(std::int32_t use) { Write(kNoDirectInputBits, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectSound() const { return 1 - Bit(GetBits(kNoDirectSoundBits)); }
+void CConfigData::SetUseDirectSound(std::int32_t use) { Write(kNoDirectSoundBits, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectShow() const { return 1 - Bit(GetBits(kNoDirectShowBits)); }
+void CConfigData::SetUseDirectShow(std::int32_t use) { Write(kNoDirectShowBits, OneIfZero(use)); }
 
-std::int32_t CConfigData::GetLogOutput() const { return Bit(Field1(kLogOutput, 1)); }
-void CConfigData::SetLogOutput(std::int32_t on) { PutField1(kLogOutput, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogOutput() const { return Bit(GetBits(kLogOutputBits)); }
+void CConfigData::SetLogOutput(std::int32_t on) { Write(kLogOutputBits, OneIfNonzero(on)); }
 
 void CConfigData::SetTextureFormat(std::int32_t d3dFormat) {
     switch (d3dFormat) {
-    case 21: PutField1(kTextureFormat, 3, 3); break;  // D3DFMT_A8R8G8B8
-    case 25: PutField1(kTextureFormat, 3, 0); break;  // D3DFMT_A1R5G5B5
-    case 26: PutField1(kTextureFormat, 3, 1); break;  // D3DFMT_A4R4G4B4
-    case 29: PutField1(kTextureFormat, 3, 2); break;  // D3DFMT_A8R3G3B2
+    case 21: Write(kTextureFormatBits, 3); break;  // D3DFMT_A8R8G8B8
+    case 25: Write(kTextureFormatBits, 0); break;  // D3DFMT_A1R5G5B5
+    case 26: Write(kTextureFormatBits, 1); break;  // D3DFMT_A4R4G4B4
+    case 29: Write(kTextureFormatBits, 2); break;  // D3DFMT_A8R3G3B2
     default: break;                                   // unknown formats keep the field
     }
 }
@@ -234,39 +205,39 @@ void CConfigData::SetTextureFormat(std::int32_t d3dFormat) {
 void CConfigData::SetDeviceType(std::int32_t d3dDeviceType) {
     // D3DDEVTYPE_HAL, _REF, _SW; anything else keeps the field.
     if (d3dDeviceType >= 1 && d3dDeviceType <= 3)
-        PutField1(kDeviceType, 3, static_cast<std::uint32_t>(d3dDeviceType - 1));
+        Write(kDeviceTypeBits, static_cast<std::uint32_t>(d3dDeviceType - 1));
 }
 
-void CConfigData::SetOption6(std::int32_t on) { PutField1(kOption6, 1, OneIfNonzero(on)); }
+void CConfigData::SetOption6(std::int32_t on) { Write(kOption6Bits, OneIfNonzero(on)); }
 
 void CConfigData::SetNumberSetting(std::uint32_t value) {
     std::uint32_t stored = value < 20 ? 0 : (value > 99 ? 99 : value);
-    PutField1(kNumberSetting, 0x7F, stored);
+    Write(kNumberSettingBits, stored);
 }
 
 void CConfigData::SetSettingA(std::int32_t value) {
-    PutField1(kSettingA, 3, static_cast<std::uint32_t>(value) - 1u);
+    Write(kSettingABits, static_cast<std::uint32_t>(value) - 1u);
 }
 void CConfigData::SetSettingB(std::int32_t value) {
-    PutField1(kSettingB, 7, static_cast<std::uint32_t>(value));
+    Write(kSettingBBits, static_cast<std::uint32_t>(value));
 }
 void CConfigData::SetSettingC(std::int32_t value) {
-    PutField1(kSettingC, 7, static_cast<std::uint32_t>(value));
+    Write(kSettingCBits, static_cast<std::uint32_t>(value));
 }
 
 // ---- flags2 ---------------------------------------------------------------------
 
-std::int32_t CConfigData::GetIgnoreErrors() const { return Bit(Field2(kIgnoreErrors, 1)); }
-void CConfigData::SetIgnoreErrors(std::int32_t on) { PutField2(kIgnoreErrors, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetIgnoreErrors() const { return Bit(GetBits(kIgnoreErrorsBits)); }
+void CConfigData::SetIgnoreErrors(std::int32_t on) { Write(kIgnoreErrorsBits, OneIfNonzero(on)); }
 std::int32_t CConfigData::GetScreenshotFormat() const {
-    return static_cast<std::int32_t>(Field2(kScreenshotFormat, 3));
+    return static_cast<std::int32_t>(GetBits(kScreenshotFormatBits));
 }
 void CConfigData::SetScreenshotFormat(std::int32_t format) {
-    PutField2(kScreenshotFormat, 3, static_cast<std::uint32_t>(format));
+    Write(kScreenshotFormatBits, static_cast<std::uint32_t>(format));
 }
-std::int32_t CConfigData::GetLogInfo() const { return Bit(Field2(kLogInfo, 1)); }
-void CConfigData::SetLogInfo(std::int32_t on) { PutField2(kLogInfo, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetLogWarning() const { return Bit(Field2(kLogWarning, 1)); }
-void CConfigData::SetLogWarning(std::int32_t on) { PutField2(kLogWarning, 1, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetLogDebug() const { return Bit(Field2(kLogDebug, 1)); }
-void CConfigData::SetLogDebug(std::int32_t on) { PutField2(kLogDebug, 1, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogInfo() const { return Bit(GetBits(kLogInfoBits)); }
+void CConfigData::SetLogInfo(std::int32_t on) { Write(kLogInfoBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogWarning() const { return Bit(GetBits(kLogWarningBits)); }
+void CConfigData::SetLogWarning(std::int32_t on) { Write(kLogWarningBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogDebug() const { return Bit(GetBits(kLogDebugBits)); }
+void CConfigData::SetLogDebug(std::int32_t on) { Write(kLogDebugBits, OneIfNonzero(on)); }

@@ -11,6 +11,43 @@ class CConfigData {
     static constexpr int kPadEntryCount = 24;  // entry = game button x 6 + pad
     static constexpr int kPlayerCount = 8;  // keyboard 1, keyboard 2, pads 1 to 6
 
+    // Where each flag field lies in the settings block: the game's format. Word 1 is
+    // flags1, word 2 flags2; `mask` is the field's width before shifting.
+    struct FlagBits {
+        int word;
+        int shift;
+        std::uint32_t mask;
+    };
+    static constexpr FlagBits kSmallScreenBits{1, 0, 1};
+    static constexpr FlagBits kFullScreenBits{1, 1, 1};
+    static constexpr FlagBits kTextureFormatBits{1, 2, 3};
+    static constexpr FlagBits kDeviceTypeBits{1, 4, 3};
+    static constexpr FlagBits kOption6Bits{1, 6, 1};
+    static constexpr FlagBits kNoAlphaTestBits{1, 7, 1};
+    static constexpr FlagBits kDebugModeBits{1, 8, 1};
+    static constexpr FlagBits kShowSearchResultsBits{1, 9, 1};
+    static constexpr FlagBits kPlayOpeningBits{1, 10, 1};
+    static constexpr FlagBits kNumberSettingBits{1, 11, 0x7F};
+    static constexpr FlagBits kSettingABits{1, 18, 3};
+    static constexpr FlagBits kSettingBBits{1, 20, 7};
+    static constexpr FlagBits kSettingCBits{1, 23, 7};
+    static constexpr FlagBits kPointLimitBreakBits{1, 26, 1};
+    static constexpr FlagBits kNoDirectInputBits{1, 28, 1};
+    static constexpr FlagBits kNoDirectSoundBits{1, 29, 1};
+    static constexpr FlagBits kNoDirectShowBits{1, 30, 1};
+    static constexpr FlagBits kLogOutputBits{1, 31, 1};
+    static constexpr FlagBits kIgnoreErrorsBits{2, 0, 1};
+    static constexpr FlagBits kScreenshotFormatBits{2, 1, 3};
+    static constexpr FlagBits kLogInfoBits{2, 3, 1};
+    static constexpr FlagBits kLogDebugBits{2, 4, 1};
+    static constexpr FlagBits kLogWarningBits{2, 5, 1};
+    // Bits no accessor touches: the game's own, passed through.
+    static constexpr std::uint32_t kFlags1PassThrough = 1u << 27;
+    static constexpr std::uint32_t kFlags2PassThrough = 0xFFFFFFC0u;
+
+    // A field's stored bits as they are, for fields without a getter of their own.
+    std::uint32_t GetBits(FlagBits field) const;
+
     // Builds the record from both files of the current game folder (LoadAll).
     CConfigData();
     // An all-zero record that has not touched the disk, for a caller that fills it
@@ -100,10 +137,8 @@ class CConfigData {
   private:
     bool m_saveOnDestroy = true;
 
-    std::uint32_t Field1(int shift, std::uint32_t mask) const { return (flags1 >> shift) & mask; }
-    std::uint32_t Field2(int shift, std::uint32_t mask) const { return (flags2 >> shift) & mask; }
-    void PutField1(int shift, std::uint32_t mask, std::uint32_t value);
-    void PutField2(int shift, std::uint32_t mask, std::uint32_t value);
+    // Keeps only the field's width of `value`; every other bit stays.
+    void Write(FlagBits field, std::uint32_t value);
 };
 
 // The program's one record, a static object of the settings window (defined with the

@@ -1,10 +1,9 @@
 #include "input/DlgInputAssign.h"
 
 #include <cstring>
-#include <string>
 
 #include "res/resource.h"
-#include "ui/TextCodec.h"
+#include "ui/ComboBox.h"
 
 IMPLEMENT_DYNAMIC(CDlgInputAssign, CDialog)
 
@@ -31,36 +30,24 @@ void CDlgInputAssign::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgInputAssign::OnInitDialog() {
     CDialog::OnInitDialog();
-    // Explicit positions: the template's sort style never reorders them, so index i is
-    // player i + 1.
+    // Item i is player i + 1.
     static const char* const kPlayers[kPlayerChoices] = {"PLAYER1", "PLAYER2", "PLAYER3",
                                                          "PLAYER4", "PLAYER5", "PLAYER6"};
     for (int i = 0; i < kInputCount; ++i) {
-        for (int p = 0; p < kPlayerChoices; ++p) {
-            const std::wstring text = SjisToUtf16(kPlayers[p]);
-            SendDlgItemMessage(PlayerList(i), CB_INSERTSTRING, static_cast<WPARAM>(p),
-                               reinterpret_cast<LPARAM>(text.c_str()));
-        }
+        for (int p = 0; p < kPlayerChoices; ++p)
+            InsertComboItem(this, PlayerList(i), p, kPlayers[p]);
     }
     std::memcpy(m_players, g_config.PlayerAssign, sizeof m_players);
-    for (int i = 0; i < kInputCount; ++i) {
-        // A player without an item shows as no selection (a list given an index past its
-        // end may keep its old selection instead).
-        const int player = m_players[i];
-        m_selections[i] = player >= 0 && player < kPlayerChoices ? player : -1;
-    }
+    for (int i = 0; i < kInputCount; ++i)
+        m_selections[i] = SelectionForValue(m_players[i], kPlayerChoices);
     UpdateData(FALSE);
     return TRUE;
 }
 
 void CDlgInputAssign::OnOK() {
     UpdateData(TRUE);
-    for (int i = 0; i < kInputCount; ++i) {
-        // No selection: the stored player lies outside 1 to 6 and the user left it
-        // alone; keep it rather than the list's -1.
-        if (m_selections[i] >= 0)
-            m_players[i] = m_selections[i];
-    }
+    for (int i = 0; i < kInputCount; ++i)
+        m_players[i] = ValueFromSelection(m_selections[i], m_players[i]);
     std::memcpy(g_config.PlayerAssign, m_players, sizeof m_players);
     CDialog::OnOK();
 }

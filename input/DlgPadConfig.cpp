@@ -1,11 +1,10 @@
 #include "input/DlgPadConfig.h"
 
 #include <cstring>
-#include <string>
 
 #include "res/resource.h"
+#include "ui/ComboBox.h"
 #include "ui/String.h"
-#include "ui/TextCodec.h"
 
 IMPLEMENT_DYNAMIC(CDlgPadConfig, CDialog)
 
@@ -18,15 +17,12 @@ int Entry(int gameButton, int pad) {
     return gameButton * CDlgPadConfig::kPadCount + pad;
 }
 
-// Items go in at explicit positions: the template's sort style then never reorders them
-// ("ボタン10" stays after "ボタン9"), so an item's index is the stored value.
+// Item i is the stored value i, named from `format` with i + 1.
 void FillList(CWnd* dialog, int listId, const char* format, int count) {
     for (int i = 0; i < count; ++i) {
         CString item;
         item.Format(format, i + 1);
-        const std::wstring text = SjisToUtf16(item.GetString());
-        dialog->SendDlgItemMessage(listId, CB_INSERTSTRING, static_cast<WPARAM>(i),
-                                   reinterpret_cast<LPARAM>(text.c_str()));
+        InsertComboItem(dialog, listId, i, item);
     }
     dialog->SendDlgItemMessage(listId, CB_SETCURSEL, 0);
 }
@@ -69,19 +65,14 @@ BOOL CDlgPadConfig::OnInitDialog() {
 void CDlgPadConfig::ShowPad(int pad) {
     m_shownPad = pad;
     for (int b = 0; b < kGameButtonCount; ++b) {
-        // A value without an item shows as no selection (a list given an index past its
-        // end may keep its old selection instead).
-        const int value = m_buttons[Entry(b, pad)];
-        m_shownButtons[b] = value >= 0 && value < kPadButtonCount ? value : -1;
+        m_shownButtons[b] = SelectionForValue(m_buttons[Entry(b, pad)], kPadButtonCount);
     }
 }
 
 void CDlgPadConfig::KeepShownPad() {
     for (int b = 0; b < kGameButtonCount; ++b) {
-        // A list without a selection shows a stored value outside 1 to 12 that the user
-        // left alone: keep that value rather than the list's -1.
-        if (m_shownButtons[b] >= 0)
-            m_buttons[Entry(b, m_shownPad)] = m_shownButtons[b];
+        int& stored = m_buttons[Entry(b, m_shownPad)];
+        stored = ValueFromSelection(m_shownButtons[b], stored);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "pages/DlgOther.h"
 
 #include "res/resource.h"
-#include "ui/TextCodec.h"
+#include "ui/ComboBox.h"
 
 IMPLEMENT_DYNAMIC(CDlgOther, CFlagPage)
 
@@ -15,8 +15,7 @@ const FlagRow kRows[] = {
     {IDC_LOGDEBUG, &CConfigData::GetLogDebug, &CConfigData::SetLogDebug},
 };
 
-// Index = stored value; inserted at fixed positions so the list's sort style never
-// reorders them.
+// Index = stored value.
 const char* const kScreenshotFormats[] = {"JPEG", "PNG", "BMP"};
 constexpr int kScreenshotFormatCount = 3;
 
@@ -34,12 +33,8 @@ const MessageTable* CDlgOther::GetMessageTable() const {
 
 BOOL CDlgOther::OnInitDialog() {
     CCfgDialogBase::OnInitDialog();
-    CWnd* list = GetDlgItem(IDC_SCREENSHOTFORMAT);
-    for (int i = 0; i < kScreenshotFormatCount; ++i) {
-        const std::wstring item = SjisToUtf16(kScreenshotFormats[i]);
-        list->SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(i),
-                          reinterpret_cast<LPARAM>(item.c_str()));
-    }
+    for (int i = 0; i < kScreenshotFormatCount; ++i)
+        InsertComboItem(this, IDC_SCREENSHOTFORMAT, i, kScreenshotFormats[i]);
     LoadSettings();
     return TRUE;
 }

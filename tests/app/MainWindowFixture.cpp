@@ -26,7 +26,7 @@ void MainWindowTest::WriteFiles(std::uint32_t flags1, std::uint32_t flags2, std:
     for (std::size_t i = 0; i < 48; ++i)
         PutWord(config, 4 * i, 0x100 + static_cast<std::uint32_t>(i));
     m_dir->Write("config.dat", config);
-    m_dir->Write("config2.dat", Words({995, flags1, flags2, extra + 1, extra + 2, extra + 3, 0}));
+    m_dir->Write("config2.dat", Config2(flags1, flags2, extra + 1, extra + 2, extra + 3));
 }
 
 void MainWindowTest::LoadRecord() {

@@ -58,5 +58,3 @@ void SetChecked(HWND box, bool checked);
 // that closes the main window ends the script (no loop is left to run more steps).
 void AnswerNextBox(ModalDriver& driver, MessageBoxWatcher& boxes, int button,
                    bool closesWindow = false);
-
-constexpr std::uint32_t kDefaultFlags1 = 0x8225E200;

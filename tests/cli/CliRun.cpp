@@ -42,16 +42,3 @@ DiskState ReadDisk(const GameDir& dir) {
     return {dir.Read("config.dat"), dir.Read("config2.dat"), dir.Exists("config.dat"),
             dir.Exists("config2.dat")};
 }
-
-Bytes Config2(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra1, std::uint32_t extra2,
-              std::uint32_t extra3) {
-    return Words({995, flags1, flags2, extra1, extra2, extra3, 0});
-}
-
-Bytes DefaultConfig() {
-    return Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,  //
-                  0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,  //
-                  0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,               //
-                  2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,               //
-                  0, 1, 0, 1, 2, 3, 4, 5});
-}

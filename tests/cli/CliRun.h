@@ -35,11 +35,3 @@ struct DiskState {
     }
 };
 DiskState ReadDisk(const GameDir& dir);
-
-// A config2.dat of 28 bytes: version 995, the five block words, trailing word 0.
-Bytes Config2(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra1 = 0,
-              std::uint32_t extra2 = 0, std::uint32_t extra3 = 0);
-
-// config.dat with the default keys, pads and players.
-Bytes DefaultConfig();
-constexpr std::uint32_t kDefaultFlags1 = 0x8225E200;

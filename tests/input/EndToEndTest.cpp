@@ -48,20 +48,6 @@ constexpr std::size_t kKeyOffset = 0;
 constexpr std::size_t kPadOffset = 16 * 4;
 constexpr std::size_t kPlayerOffset = kPadOffset + 24 * 4;
 
-Bytes DefaultConfig() {
-    Bytes config(192);
-    const std::uint32_t keys[16] = {0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,
-                                    0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56};
-    const std::uint32_t players[8] = {0, 1, 0, 1, 2, 3, 4, 5};
-    for (std::size_t i = 0; i < 16; ++i)
-        PutWord(config, kKeyOffset + 4 * i, keys[i]);
-    for (std::size_t i = 0; i < 24; ++i)
-        PutWord(config, kPadOffset + 4 * i, static_cast<std::uint32_t>(i / 6));
-    for (std::size_t i = 0; i < 8; ++i)
-        PutWord(config, kPlayerOffset + 4 * i, players[i]);
-    return config;
-}
-
 class EndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {

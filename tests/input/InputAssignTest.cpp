@@ -39,13 +39,7 @@ class InputAssignTest : public InputDialogTest {
         m_driver.WaitFor("window shown", [this] { return Shown(m_dlg.m_hWnd); })
             .Do(what, [this, action] { action(m_dlg.m_hWnd); });
     }
-    INT_PTR Run(ClosePath close = ClosePath::OkCommand) {
-        AddCloseSteps(m_driver, &m_dlg.m_hWnd, close);
-        m_driver.Start();
-        const INT_PTR result = m_dlg.DoModal();
-        EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
-        return result;
-    }
+    INT_PTR Run(ClosePath close = ClosePath::OkCommand) { return RunClosedBy(m_dlg, close); }
 
     CDlgInputAssign m_dlg{nullptr};
 };

@@ -126,3 +126,20 @@ void AddCloseSteps(ModalDriver& driver, const HWND* dialog, ClosePath path) {
         }
     });
 }
+
+INT_PTR InputDialogTest::RunClosedBy(CDialog& dlg, ClosePath close) {
+    AddCloseSteps(m_driver, &dlg.m_hWnd, close);
+    m_driver.Start();
+    const INT_PTR result = dlg.DoModal();
+    EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    return result;
+}
+
+std::vector<CaptureCloseCase> CaptureCloseCases() {
+    return {
+        {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},
+        {"CloseBox", [](HWND capture) { ::PostMessageW(capture, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"CloseMessage", [](HWND capture) { ::PostMessageW(capture, WM_CLOSE, 0, 0); }},
+        {"AltF4", [](HWND) { SendChord({VK_MENU, VK_F4}); }},
+    };
+}

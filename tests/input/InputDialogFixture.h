@@ -6,17 +6,26 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/support/GameDir.h"
 #include "tests/support/win/ModalDriver.h"
+#include "ui/Dialog.h"
+
+// The ways of closing a dialog. Real keys need the foreground, which the steps wait for.
+enum class ClosePath { EnterKey, OkCommand, EscapeKey, CloseBox, CloseMessage, AltF4 };
 
 class InputDialogTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Closes `dlg` by `close` after the steps already given, runs it, and checks that the
+    // script ran to its end.
+    INT_PTR RunClosedBy(CDialog& dlg, ClosePath close);
 
     GameDir m_dir;
     ModalDriver m_driver;
@@ -32,8 +41,6 @@ std::string ListText(HWND dialog, int id);
 // What the list does when the user picks item `index`: select it, tell the dialog.
 void Choose(HWND dialog, int id, int index);
 
-// The ways of closing a dialog. Real keys need the foreground, which the steps wait for.
-enum class ClosePath { EnterKey, OkCommand, EscapeKey, CloseBox, CloseMessage, AltF4 };
 struct ClosePathCase {
     const char* name; // a test name
     ClosePath path;
@@ -52,3 +59,12 @@ extern const ClosePathCase kKeyWindowClosePaths[5];
 // -1) instead of leaving the test hanging with no step left to time out.
 void AddCloseSteps(ModalDriver& driver, const HWND* dialog, ClosePath path);
 void StopCloseWatch();
+
+// Ways of leaving the key capture window without a key, by a person.
+struct CaptureCloseCase {
+    const char* name; // a test name
+    std::function<void(HWND capture)> close;
+};
+inline void PrintTo(const CaptureCloseCase& c, std::ostream* os) { *os << c.name; }
+// Escape, the close box, WM_CLOSE and Alt+F4.
+std::vector<CaptureCloseCase> CaptureCloseCases();

@@ -79,24 +79,16 @@ TEST_F(KeyCaptureWindow, ShowsItsPromptAndReturnsTheFirstKeyPressed) {
     EXPECT_EQ(prompt, "設定したいキーを押してください");
 }
 
-struct CloseCase {
-    const char* name;
-    std::function<void(HWND capture)> close;
-};
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+// What a person can do, and the program's own Cancel command.
+std::vector<CaptureCloseCase> CloseCases() {
+    std::vector<CaptureCloseCase> cases = CaptureCloseCases();
+    cases.insert(cases.begin() + 1,
+                 {"CancelCommand",
+                  [](HWND capture) { ::PostMessageW(capture, WM_COMMAND, IDCANCEL, 0); }});
+    return cases;
+}
 
-const CloseCase kCloseCases[] = {
-    {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},
-    {"CancelCommand", [](HWND capture) { ::PostMessageW(capture, WM_COMMAND, IDCANCEL, 0); }},
-    {"CloseBox", [](HWND capture) { ::PostMessageW(capture, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"CloseMessage", [](HWND capture) { ::PostMessageW(capture, WM_CLOSE, 0, 0); }},
-    {"AltF4",
-     [](HWND) {
-         SendChord({VK_MENU, VK_F4});
-     }},
-};
-
-class KeyCaptureClose : public KeyCaptureWindow, public ::testing::WithParamInterface<CloseCase> {};
+class KeyCaptureClose : public KeyCaptureWindow, public ::testing::WithParamInterface<CaptureCloseCase> {};
 
 TEST_P(KeyCaptureClose, ReturnsZeroNotIdCancel) {
     WaitForForeground();
@@ -106,7 +98,7 @@ TEST_P(KeyCaptureClose, ReturnsZeroNotIdCancel) {
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, KeyCaptureClose, ::testing::ValuesIn(kCloseCases),
+INSTANTIATE_TEST_SUITE_P(Paths, KeyCaptureClose, ::testing::ValuesIn(CloseCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyCaptureWindow, AltAloneAndF10AreSystemKeysAndNotCaptured) {

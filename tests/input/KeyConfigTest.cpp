@@ -188,23 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyCapture, ::testing::ValuesIn(kCaptureCases),
 
 // Ways of leaving the capture window without a key: the row keeps its code and the key
 // window stays open.
-struct NoKeyCase {
-    const char* name;
-    std::function<void(HWND capture)> close;
-};
-void PrintTo(const NoKeyCase& c, std::ostream* os) { *os << c.name; }
-
-const NoKeyCase kNoKeyCases[] = {
-    {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},
-    {"CloseBox", [](HWND capture) { ::PostMessageW(capture, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"CloseMessage", [](HWND capture) { ::PostMessageW(capture, WM_CLOSE, 0, 0); }},
-    {"AltF4",
-     [](HWND) {
-         SendChord({VK_MENU, VK_F4});
-     }},
-};
-
-class CaptureWithoutKey : public KeyConfigTest, public ::testing::WithParamInterface<NoKeyCase> {};
+class CaptureWithoutKey : public KeyConfigTest,
+                          public ::testing::WithParamInterface<CaptureCloseCase> {};
 
 TEST_P(CaptureWithoutKey, ChangesNothing) {
     CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
@@ -220,7 +205,7 @@ TEST_P(CaptureWithoutKey, ChangesNothing) {
     EXPECT_EQ(ConfigKeys(), kDefaultKeys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CaptureWithoutKey, ::testing::ValuesIn(kNoKeyCases),
+INSTANTIATE_TEST_SUITE_P(Keys, CaptureWithoutKey, ::testing::ValuesIn(CaptureCloseCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyConfigTest, CaptureEndedByQuitChangesNoRow) {

@@ -72,13 +72,7 @@ class PadConfigTest : public InputDialogTest {
     void Step(const char* what, std::function<void(HWND)> action) {
         m_driver.Do(what, [this, action] { action(m_dlg.m_hWnd); });
     }
-    INT_PTR Run(ClosePath close = ClosePath::OkCommand) {
-        AddCloseSteps(m_driver, &m_dlg.m_hWnd, close);
-        m_driver.Start();
-        const INT_PTR result = m_dlg.DoModal();
-        EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
-        return result;
-    }
+    INT_PTR Run(ClosePath close = ClosePath::OkCommand) { return RunClosedBy(m_dlg, close); }
 
     CDlgPadConfig m_dlg{nullptr};
 };

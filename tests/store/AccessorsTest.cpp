@@ -207,11 +207,7 @@ TEST_F(AccessorsTest, BlockDefaultsOverwriteTheirBlockOnly) {
     const Case cases[] = {{"keys", &R::SetDefaultKeys, 0, 16},
                           {"pads", &R::SetDefaultPads, 16, 24},
                           {"players", &R::SetDefaultPlayers, 40, 8}};
-    const Bytes defaults = Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,
-                                  0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,  //
-                                  0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,
-                                  2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,  //
-                                  0, 1, 0, 1, 2, 3, 4, 5});
+    const Bytes defaults = DefaultConfig();
     for (const Case& c : cases) {
         for (std::uint8_t pattern : {std::uint8_t{0x00}, std::uint8_t{0xFF}}) {
             SCOPED_TRACE(::testing::Message() << c.name << " pattern " << int(pattern));

@@ -29,9 +29,3 @@ Bytes DistinctConfig() {
         PutWord(bytes, 4 * i, 0x01020300u + static_cast<std::uint32_t>(i));
     return bytes;
 }
-
-Bytes Config2(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,
-              std::uint32_t extra1, std::uint32_t extra2, std::uint32_t extra3,
-              std::uint32_t trailer) {
-    return Words({version, flags1, flags2, extra1, extra2, extra3, trailer});
-}

@@ -17,10 +17,3 @@ Bytes ConfigBytes(const CConfigData& record);
 
 // A config.dat whose entries are all distinct, recognisable values.
 Bytes DistinctConfig();
-
-// A 28-byte config2.dat: version, the five block words, trailer.
-Bytes Config2(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,
-              std::uint32_t extra1, std::uint32_t extra2, std::uint32_t extra3,
-              std::uint32_t trailer = 0);
-
-constexpr std::uint32_t kDefaultFlags1 = 0x8225E200;

@@ -9,12 +9,6 @@
 
 namespace {
 
-const Bytes kDefaultConfig = Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,  //
-                                    0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,  //
-                                    0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,               //
-                                    2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,               //
-                                    0, 1, 0, 1, 2, 3, 4, 5});
-
 Bytes Prefix(const Bytes& bytes, std::size_t length) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
 }
@@ -31,7 +25,7 @@ TEST(SettingsFiles, MissingFilesGiveDefaultsAndSavesCreateExactFiles) {
     EXPECT_EQ(record.ConfigLoaded, 0);
     EXPECT_EQ(record.Config2Loaded, 0);
     SaveBoth(record);
-    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(kDefaultConfig));
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
     EXPECT_EQ(Hex(dir.Read("config2.dat")),
               "E3 03 00 00 00 E2 25 82 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
               "00 00 00 00 ");
@@ -40,7 +34,7 @@ TEST(SettingsFiles, MissingFilesGiveDefaultsAndSavesCreateExactFiles) {
 TEST(SettingsFiles, WholeFilesLoadEveryWordAndSaveThemBack) {
     GameDir dir;
     const Bytes config = DistinctConfig();
-    const Bytes config2 = Config2(995, 0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x22222222,
+    const Bytes config2 = Config2File(995, 0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x22222222,
                                   0x33333333, 0xDEADBEEF);
     dir.Write("config.dat", config);
     dir.Write("config2.dat", config2);
@@ -73,7 +67,7 @@ TEST(SettingsFiles, ShortConfigFallsBackToDefaultsForAllThreeBlocks) {
         dir.Write("config.dat", Prefix(DistinctConfig(), length));
         CConfigData record;
         EXPECT_EQ(record.ConfigLoaded, 0);
-        EXPECT_EQ(Hex(ConfigBytes(record)), Hex(kDefaultConfig));
+        EXPECT_EQ(Hex(ConfigBytes(record)), Hex(DefaultConfig()));
     }
 }
 
@@ -82,7 +76,7 @@ TEST(SettingsFiles, LongFilesLoadTheirFormatAndKeepTheirTailOnSave) {
     Bytes config = DistinctConfig();
     const Bytes configTail = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
     config.insert(config.end(), configTail.begin(), configTail.end());
-    Bytes config2 = Config2(995, 0x8225E203, 0x40, 1, 2, 3, 0x77777777);
+    Bytes config2 = Config2File(995, 0x8225E203, 0x40, 1, 2, 3, 0x77777777);
     for (std::uint8_t b = 0xB0; b < 0xBC; ++b)
         config2.push_back(b);
     dir.Write("config.dat", config);
@@ -112,14 +106,14 @@ TEST(SettingsFiles, SaveOverAShorterFileWritesTheWholeFormat) {
     dir.Write("config2.dat", Bytes(3, 0xEE));
     CConfigData record;
     SaveBoth(record);
-    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(kDefaultConfig));
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
     EXPECT_EQ(dir.Read("config2.dat").size(), 28u);
 }
 
 TEST(SettingsFiles, AnyTrailingWordLoads) {
     for (std::uint32_t trailer : {0u, 1u, 0xFFFFFFFFu}) {
         GameDir dir;
-        dir.Write("config2.dat", Config2(995, 0x00000003, 0x00000006, 0, 0, 0, trailer));
+        dir.Write("config2.dat", Config2File(995, 0x00000003, 0x00000006, 0, 0, 0, trailer));
         CConfigData record;
         EXPECT_EQ(record.Config2Loaded, 1);
         EXPECT_EQ(record.GetFullScreen(), 1);
@@ -132,14 +126,14 @@ TEST(SettingsFiles, AnyTrailingWordLoads) {
 // A config2.dat that fails: what the defaults cannot cover (bit 27 of flags1,
 // bits 6-31 of flags2, the extra words) keeps whatever was read before the failure.
 TEST(SettingsFiles, FailedConfig2KeepsThePassThroughBitsItRead) {
-    const Bytes full = Config2(995, 0xFFFFFFFF, 0xFFFFFFFF, 0x11111111, 0x22222222, 0x33333333);
+    const Bytes full = Config2File(995, 0xFFFFFFFF, 0xFFFFFFFF, 0x11111111, 0x22222222, 0x33333333);
     struct Case {
         const char* what;
         Bytes file;
         std::uint32_t flags1, flags2, extra1, extra2, extra3;
     };
     const Case cases[] = {
-        {"wrong version", Config2(994, 0xFFFFFFFF, 0xFFFFFFFF, 1, 2, 3), kDefaultFlags1, 0, 0,
+        {"wrong version", Config2File(994, 0xFFFFFFFF, 0xFFFFFFFF, 1, 2, 3), kDefaultFlags1, 0, 0,
          0, 0},
         {"version only", Prefix(full, 4), kDefaultFlags1, 0, 0, 0, 0},
         {"version cut short", Prefix(full, 3), kDefaultFlags1, 0, 0, 0, 0},
@@ -189,7 +183,7 @@ TEST(SettingsFiles, UnreadableFileCountsAsMissing) {
     CConfigData record;
     EXPECT_EQ(record.ConfigLoaded, 0);
     EXPECT_EQ(record.Config2Loaded, 0);
-    EXPECT_EQ(Hex(ConfigBytes(record)), Hex(kDefaultConfig));
+    EXPECT_EQ(Hex(ConfigBytes(record)), Hex(DefaultConfig()));
     EXPECT_EQ(record.flags1, kDefaultFlags1);
 }
 
@@ -224,7 +218,7 @@ TEST(SettingsFiles, LoadAllReadsAgainIntoAnExistingRecord) {
     GameDir dir;
     CConfigData record;
     dir.Write("config.dat", DistinctConfig());
-    dir.Write("config2.dat", Config2(995, 0, 0, 0, 0, 0));
+    dir.Write("config2.dat", Config2File(995, 0, 0, 0, 0, 0));
     record.LoadAll();
     EXPECT_EQ(record.ConfigLoaded, 1);
     EXPECT_EQ(record.Config2Loaded, 1);

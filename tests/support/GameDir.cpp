@@ -95,3 +95,22 @@ std::string Hex(const Bytes& bytes) {
     }
     return out;
 }
+
+Bytes DefaultConfig() {
+    return Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,  //
+                  0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,  //
+                  0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,               //
+                  2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,               //
+                  0, 1, 0, 1, 2, 3, 4, 5});
+}
+
+Bytes Config2File(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,
+                  std::uint32_t extra1, std::uint32_t extra2, std::uint32_t extra3,
+                  std::uint32_t trailer) {
+    return Words({version, flags1, flags2, extra1, extra2, extra3, trailer});
+}
+
+Bytes Config2(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra1,
+              std::uint32_t extra2, std::uint32_t extra3) {
+    return Config2File(995, flags1, flags2, extra1, extra2, extra3);
+}

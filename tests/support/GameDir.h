@@ -38,3 +38,16 @@ Bytes Words(std::initializer_list<std::uint32_t> words);
 void PutWord(Bytes& bytes, std::size_t offset, std::uint32_t word);
 std::uint32_t WordAt(const Bytes& bytes, std::size_t offset);
 std::string Hex(const Bytes& bytes);
+
+// The files as the tool writes them from its defaults: config.dat with the default keys,
+// pads and players, and flags1 after the flag defaults (flags2 is 0).
+Bytes DefaultConfig();
+constexpr std::uint32_t kDefaultFlags1 = 0x8225E200;
+
+// config2.dat: version, the five words of the settings block, trailing word.
+Bytes Config2File(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,
+                  std::uint32_t extra1, std::uint32_t extra2, std::uint32_t extra3,
+                  std::uint32_t trailer = 0);
+// A config2.dat that loads: version 995, trailing word 0 (what the tool writes).
+Bytes Config2(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra1 = 0,
+              std::uint32_t extra2 = 0, std::uint32_t extra3 = 0);

@@ -85,12 +85,10 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     ASSERT_NE(window, nullptr);
 
     // The player ticks full screen (page 1 is the one shown).
-    HWND page = ::FindWindowExW(window, nullptr, L"#32770", nullptr);
-    HWND fullScreen = nullptr;
-    for (; page != nullptr && fullScreen == nullptr; page = ::FindWindowExW(window, page, L"#32770", nullptr))
-        if (::IsWindowVisible(page))
-            fullScreen = ::GetDlgItem(page, 1001);
-    ASSERT_NE(fullScreen, nullptr);
+    HWND page = PageWith(window, 1001);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(::IsWindowVisible(page));
+    HWND fullScreen = ::GetDlgItem(page, 1001);
     ::SendMessageW(fullScreen, BM_CLICK, 0, 0);
 
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);

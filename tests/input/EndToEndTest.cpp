@@ -15,16 +15,6 @@
 
 namespace {
 
-// The page of the main window that holds control `id`.
-HWND PageWith(HWND mainWindow, int id) {
-    for (HWND page = ::FindWindowExW(mainWindow, nullptr, L"#32770", nullptr); page != nullptr;
-         page = ::FindWindowExW(mainWindow, page, L"#32770", nullptr)) {
-        if (::GetDlgItem(page, id) != nullptr)
-            return page;
-    }
-    return nullptr;
-}
-
 // What a click of a push button tells its dialog.
 void Click(HWND dialog, int id) {
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),

@@ -44,6 +44,15 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     return true;
 }
 
+HWND PageWith(HWND mainWindow, int id) {
+    for (HWND page = ::FindWindowExW(mainWindow, nullptr, L"#32770", nullptr); page != nullptr;
+         page = ::FindWindowExW(mainWindow, page, L"#32770", nullptr)) {
+        if (::GetDlgItem(page, id) != nullptr)
+            return page;
+    }
+    return nullptr;
+}
+
 ProgramRunner::ProgramRunner(const char* programPath, const std::filesystem::path& folder) {
     std::wstring command = L"\"" + WineVisiblePath(programPath) + L"\"";
     const std::wstring directory = WineVisiblePath(folder.string());

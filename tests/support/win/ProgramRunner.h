@@ -19,6 +19,9 @@ std::wstring WineVisiblePath(const std::string& unixPath);
 // Polls `condition` every 20 ms until it holds or `timeoutMs` has passed.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
 
+// The page (child dialog) of a main window that holds control `id`, or null.
+HWND PageWith(HWND mainWindow, int id);
+
 class ProgramRunner {
   public:
     ProgramRunner(const char* programPath, const std::filesystem::path& folder);

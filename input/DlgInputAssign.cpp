@@ -39,7 +39,7 @@ BOOL CDlgInputAssign::OnInitDialog() {
     }
     std::memcpy(m_players, g_config.PlayerAssign, sizeof m_players);
     for (int i = 0; i < kInputCount; ++i)
-        m_selections[i] = SelectionForValue(m_players[i], kPlayerChoices);
+        m_selections[i] = m_players[i];
     UpdateData(FALSE);
     return TRUE;
 }

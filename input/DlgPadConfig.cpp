@@ -65,7 +65,7 @@ BOOL CDlgPadConfig::OnInitDialog() {
 void CDlgPadConfig::ShowPad(int pad) {
     m_shownPad = pad;
     for (int b = 0; b < kGameButtonCount; ++b) {
-        m_shownButtons[b] = SelectionForValue(m_buttons[Entry(b, pad)], kPadButtonCount);
+        m_shownButtons[b] = m_buttons[Entry(b, pad)];
     }
 }
 

@@ -6,6 +6,13 @@ namespace {
 HWND Control(CDataExchange* pDX, int id) {
     return ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, id);
 }
+
+// An index without an item selects nothing. Windows clears the selection for it by
+// itself; Wine's list keeps the old one, so say -1 outright.
+int ShownIndex(HWND list, int index) {
+    const int count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+    return index >= 0 && index < count ? index : -1;
+}
 } // namespace
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
@@ -25,7 +32,7 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
     if (pDX->m_bSaveAndValidate)
         index = static_cast<int>(::SendMessageW(control, CB_GETCURSEL, 0, 0)); // CB_ERR is -1
     else
-        ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ::SendMessageW(control, CB_SETCURSEL, static_cast<WPARAM>(ShownIndex(control, index)), 0);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, CString& text) {

@@ -21,7 +21,8 @@ class CDataExchange {
 
 // Check box: 1 checked, 0 not (an indeterminate box reads as 0); writing any nonzero value checks.
 void DDX_Check(CDataExchange* pDX, int id, int& value);
-// Drop-down list: 0-based selection index, -1 for none.
+// Drop-down list: 0-based selection index, -1 for none; an index without an item
+// shows as no selection.
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
 // Any control's text, as Shift-JIS.
 void DDX_Text(CDataExchange* pDX, int id, CString& text);

@@ -58,20 +58,20 @@ stop_wine() {
 XVFB_PID=""
 start_display() {
     if [ -n "${DISPLAY:-}" ] && [ -z "${QV_PRIVATE_DISPLAY:-}" ]; then return; fi
-    local n
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-            XVFB_PID=$!
-            export DISPLAY=":$n"
-            for _ in $(seq 50); do
-                [ -e "/tmp/.X11-unix/X$n" ] && return
-                sleep 0.1
-            done
-        fi
-    done
-    echo "cannot start Xvfb" >&2
-    return 1
+    # -displayfd lets the server pick a free display number itself, so runs side by
+    # side (several checkouts, CI jobs) never end up sharing one display.
+    local fifo n=""
+    fifo="$(mktemp -u)"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    if [ -z "$n" ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "cannot start Xvfb" >&2
+        return 1
+    fi
+    export DISPLAY=":$n"
 }
 
 stop_display() {

@@ -107,6 +107,8 @@ void CDlgMain::PlacePages() {
 
 void CDlgMain::UseIconsForDpi() {
     const UINT dpi = CDpi::OfWindow(m_hWnd);
+    // At 100% the resource icon, loaded at the standard size, is both icons as ever (the
+    // caption shrinks it).
     if (dpi == CDpi::kBase) {
         SetIcon(m_hIcon, TRUE);
         SetIcon(m_hIcon, FALSE);
@@ -117,8 +119,9 @@ void CDlgMain::UseIconsForDpi() {
     // The one 32x32 image, stretched once by the system to the sizes the caption, the
     // task switcher and the minimised window use at this DPI.
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    CIconHandle bigIcon = CIconHandle::Load(instance, IDR_MAINFRAME, CDpi::SystemMetric(SM_CXICON, dpi),
-                                        CDpi::SystemMetric(SM_CYICON, dpi));
+    CIconHandle bigIcon =
+        CIconHandle::Load(instance, IDR_MAINFRAME, CDpi::SystemMetric(SM_CXICON, dpi),
+                          CDpi::SystemMetric(SM_CYICON, dpi));
     CIconHandle smallIcon =
         CIconHandle::Load(instance, IDR_MAINFRAME, CDpi::SystemMetric(SM_CXSMICON, dpi),
                           CDpi::SystemMetric(SM_CYSMICON, dpi));

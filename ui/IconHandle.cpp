@@ -7,7 +7,8 @@ CIconHandle::~CIconHandle() {
         DestroyIcon(m_icon);
 }
 
-CIconHandle::CIconHandle(CIconHandle&& other) noexcept : m_icon(std::exchange(other.m_icon, nullptr)) {}
+CIconHandle::CIconHandle(CIconHandle&& other) noexcept
+    : m_icon(std::exchange(other.m_icon, nullptr)) {}
 
 CIconHandle& CIconHandle::operator=(CIconHandle&& other) noexcept {
     if (this != &other) {

@@ -112,7 +112,9 @@ struct WindowCase {
     bool longestKeyNames = false;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::vector<WindowCase>& WindowCases() {
     static const std::vector<WindowCase> cases = {
@@ -154,9 +156,13 @@ std::wstring ClassOf(HWND hWnd) {
     return name;
 }
 
-bool IsClass(HWND hWnd, const wchar_t* name) { return ::lstrcmpiW(ClassOf(hWnd).c_str(), name) == 0; }
+bool IsClass(HWND hWnd, const wchar_t* name) {
+    return ::lstrcmpiW(ClassOf(hWnd).c_str(), name) == 0;
+}
 
-LONG StyleOf(HWND hWnd) { return static_cast<LONG>(::GetWindowLongPtrW(hWnd, GWL_STYLE)); }
+LONG StyleOf(HWND hWnd) {
+    return static_cast<LONG>(::GetWindowLongPtrW(hWnd, GWL_STYLE));
+}
 
 // In `dialog`'s client coordinates.
 RECT RectIn(HWND dialog, HWND child) {
@@ -185,7 +191,9 @@ bool IsGroupBox(HWND hWnd) {
 }
 
 // A control that frames others: what lies wholly inside it is meant to.
-bool IsContainer(HWND hWnd) { return IsGroupBox(hWnd) || IsClass(hWnd, WC_TABCONTROLW); }
+bool IsContainer(HWND hWnd) {
+    return IsGroupBox(hWnd) || IsClass(hWnd, WC_TABCONTROLW);
+}
 
 bool Contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
@@ -203,7 +211,9 @@ std::vector<HWND> VisibleChildren(HWND dialog) {
     return children;
 }
 
-bool IsPage(HWND hWnd) { return IsClass(hWnd, L"#32770"); }
+bool IsPage(HWND hWnd) {
+    return IsClass(hWnd, L"#32770");
+}
 
 std::wstring NameOf(HWND control) {
     if (IsPage(control))
@@ -215,7 +225,8 @@ std::wstring NameOf(HWND control) {
 }
 
 std::string Narrow(const std::wstring& text) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(size), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
     out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
@@ -228,7 +239,8 @@ class TextMeter {
   public:
     explicit TextMeter(HWND control)
         : m_control(control), m_dc(::GetDC(control)),
-          m_old(::SelectObject(m_dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {
+          m_old(::SelectObject(
+              m_dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {
         ::GetTextMetricsW(m_dc, &m_metrics);
     }
     ~TextMeter() {
@@ -387,7 +399,9 @@ void CheckPageInTab(HWND mainWindow, HWND page, std::vector<Finding>& findings) 
 
 void CheckPixelPlaces(HWND window, HWND page, const std::vector<PixelPlace>& places, UINT dpi,
                       std::vector<Finding>& findings) {
-    auto off = [dpi](int actual, int at100) { return std::abs(actual - CDpi::Scale(at100, dpi)) > 1; };
+    auto off = [dpi](int actual, int at100) {
+        return std::abs(actual - CDpi::Scale(at100, dpi)) > 1;
+    };
     for (const PixelPlace& place : places) {
         HWND control = place.id == kShownPage ? page : ::GetDlgItem(window, place.id);
         const std::wstring name = place.id == kShownPage ? L"page" : std::to_wstring(place.id);
@@ -409,7 +423,8 @@ void CheckPixelPlaces(HWND window, HWND page, const std::vector<PixelPlace>& pla
             ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
             dropped = list.bottom - list.top;
             const LONG withBox = dropped + (rect.bottom - rect.top);
-            wrong = wrong || (off(dropped, place.droppedHeight) && off(withBox, place.droppedHeight));
+            wrong =
+                wrong || (off(dropped, place.droppedHeight) && off(withBox, place.droppedHeight));
         }
         if (wrong)
             findings.push_back({Check::PixelPlace, name, L"",
@@ -432,6 +447,18 @@ std::uint32_t LongestKeyName() {
     return longest;
 }
 
+int IconWidth(HICON icon) {
+    ICONINFO info = {};
+    if (icon == nullptr || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap = {};
+    ::GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
 UINT RequestedDpi() {
     const char* value = std::getenv("QV_TEST_DPI");
     return value != nullptr ? static_cast<UINT>(std::strtoul(value, nullptr, 10)) : 0;
@@ -447,6 +474,11 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
 
     // Runs the case's window, looks at it once it is up and closes it.
     void LookAt(const WindowCase& c) {
+        // The keys go in before the window copies them.
+        if (c.longestKeyNames) {
+            for (auto& key : g_config.KeyAssign)
+                key = LongestKeyName();
+        }
         std::unique_ptr<CDialog> owned;
         LookDlgMain* mainWindow = nullptr;
         switch (c.window) {
@@ -467,10 +499,6 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
             owned = std::make_unique<CDlgInputAssign>(nullptr);
             break;
         }
-        if (c.longestKeyNames) {
-            for (auto& key : g_config.KeyAssign)
-                key = LongestKeyName();
-        }
         CDialog& dlg = *owned;
         ModalDriver driver;
         driver.WaitFor("window shown", [&] {
@@ -486,8 +514,20 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
                 ::SendMessageW(dlg.m_hWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
             });
         }
+        if (m_beforeLook) {
+            driver.Do("before the look", [&] {
+                m_beforeLook(dlg.m_hWnd, mainWindow != nullptr ? mainWindow->ShownPage() : nullptr);
+            });
+        }
         driver.Do("look", [&] {
             m_dpi = CDpi::OfWindow(dlg.m_hWnd);
+            ::GetWindowRect(dlg.m_hWnd, &m_windowRect);
+            m_bigIcon =
+                reinterpret_cast<HICON>(::SendMessageW(dlg.m_hWnd, WM_GETICON, ICON_BIG, 0));
+            m_smallIcon =
+                reinterpret_cast<HICON>(::SendMessageW(dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0));
+            m_bigIconWidth = IconWidth(m_bigIcon);
+            m_smallIconWidth = IconWidth(m_smallIcon);
             CheckControls(dlg.m_hWnd, m_dpi, m_findings);
             HWND page = mainWindow != nullptr ? mainWindow->ShownPage() : nullptr;
             if (mainWindow != nullptr) {
@@ -506,10 +546,21 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
         EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
     }
 
+    // Every finding must be a known exception of the case's window at this DPI, and every
+    // known exception of it must still happen.
+    void ExpectOnlyKnownFindings(const WindowCase& c) const;
+
     GameDir m_dir;
     MessageBoxWatcher m_boxes{IDOK};
+    // Runs in a step of its own once the window is up, before it is looked at.
+    std::function<void(HWND window, HWND shownPage)> m_beforeLook;
     UINT m_dpi = 0;
     std::vector<Finding> m_findings;
+    RECT m_windowRect = {};
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    int m_bigIconWidth = 0;
+    int m_smallIconWidth = 0;
 };
 
 bool Matches(const KnownException& e, UINT dpi, const char* window, const Finding& f) {
@@ -518,35 +569,100 @@ bool Matches(const KnownException& e, UINT dpi, const char* window, const Findin
            std::wstring(e.other) == f.other;
 }
 
-TEST_P(DpiLayoutTest, ControlsFitAndPixelPlacesScale) {
-    const WindowCase& c = GetParam();
-    LookAt(c);
+void DpiLayoutTest::ExpectOnlyKnownFindings(const WindowCase& c) const {
     ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
     if (RequestedDpi() != 0) {
         ASSERT_EQ(m_dpi, RequestedDpi()) << "the prefix does not run at the scale asked for";
     }
     for (const Finding& f : m_findings) {
-        const bool known = std::any_of(kKnownExceptions.begin(), kKnownExceptions.end(),
-                                       [&](const KnownException& e) { return Matches(e, m_dpi, c.name, f); });
+        const bool known =
+            std::any_of(kKnownExceptions.begin(), kKnownExceptions.end(),
+                        [&](const KnownException& e) { return Matches(e, m_dpi, c.name, f); });
         EXPECT_TRUE(known) << "at " << m_dpi << " dpi, " << c.name << ", " << Name(f.check) << ": "
-                           << Narrow(f.control) << (f.other.empty() ? "" : " / ")
-                           << Narrow(f.other) << ": " << f.detail;
+                           << Narrow(f.control) << (f.other.empty() ? "" : " / ") << Narrow(f.other)
+                           << ": " << f.detail;
     }
     for (const KnownException& e : kKnownExceptions) {
         if (std::find(e.dpis.begin(), e.dpis.end(), m_dpi) == e.dpis.end() ||
             std::string(e.window) != c.name)
             continue;
-        const bool happens = std::any_of(m_findings.begin(), m_findings.end(),
-                                         [&](const Finding& f) { return Matches(e, m_dpi, c.name, f); });
-        EXPECT_TRUE(happens) << "known exception no longer happens at " << m_dpi << " dpi: "
-                             << c.name << ", " << Name(e.check) << ": " << Narrow(e.control)
-                             << " / " << Narrow(e.other ? e.other : L"");
+        const bool happens =
+            std::any_of(m_findings.begin(), m_findings.end(),
+                        [&](const Finding& f) { return Matches(e, m_dpi, c.name, f); });
+        EXPECT_TRUE(happens) << "known exception no longer happens at " << m_dpi
+                             << " dpi: " << c.name << ", " << Name(e.check) << ": "
+                             << Narrow(e.control) << " / " << Narrow(e.other ? e.other : L"");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiLayoutTest, ::testing::ValuesIn(WindowCases()),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+TEST_P(DpiLayoutTest, ControlsFitAndPixelPlacesScale) {
+    LookAt(GetParam());
+    ExpectOnlyKnownFindings(GetParam());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiLayoutTest, ::testing::ValuesIn(WindowCases()), CaseName);
+
+// The windows that place controls in pixels, told that they moved to a display of another
+// scale. Wine shows every window at the one scale of its prefix, so the message comes
+// with the DPI the window already has; its pixel-placed controls are first moved to the
+// client area's corner, where a system that scales the dialog-unit layout for the new
+// DPI may leave them, and must come back to their places.
+class DpiChangeTest : public DpiLayoutTest {};
+
+std::vector<WindowCase> PixelPlacedCases() {
+    std::vector<WindowCase> cases;
+    for (const WindowCase& c : WindowCases()) {
+        if (!c.places.empty())
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_P(DpiChangeTest, TakesTheSuggestedRectangleAndPlacesItsControlsAgain) {
+    const WindowCase& c = GetParam();
+    RECT suggested = {};
+    m_beforeLook = [&](HWND window, HWND page) {
+        for (const PixelPlace& place : c.places) {
+            HWND control = place.id == kShownPage ? page : ::GetDlgItem(window, place.id);
+            ::SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        ::GetWindowRect(window, &suggested);
+        ::OffsetRect(&suggested, 31, 17);
+        suggested.right += (suggested.right - suggested.left) / 4;
+        suggested.bottom += (suggested.bottom - suggested.top) / 4;
+        const UINT dpi = CDpi::OfWindow(window);
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+    };
+    LookAt(c);
+    EXPECT_EQ(Describe(m_windowRect), Describe(suggested));
+    // The larger window leaves the layout as it was: the same known exceptions hold.
+    ExpectOnlyKnownFindings(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelPlacedWindows, DpiChangeTest, ::testing::ValuesIn(PixelPlacedCases()),
+                         CaseName);
+
+// The caption's and the task switcher's icons: drawn for the DPI's icon sizes. At 100% the
+// one resource icon, whose image has the standard size, serves as both, as it always has.
+class MainWindowIconTest : public DpiLayoutTest {};
+
+TEST_F(MainWindowIconTest, IconsHaveTheSizesOfTheDpi) {
+    LookAt(WindowCases().front());
+    ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
+    ASSERT_NE(m_bigIcon, nullptr);
+    ASSERT_NE(m_smallIcon, nullptr);
+    EXPECT_EQ(m_bigIconWidth, CDpi::SystemMetric(SM_CXICON, m_dpi));
+    if (m_dpi == CDpi::kBase) {
+        EXPECT_EQ(m_smallIcon, m_bigIcon);
+    } else {
+        EXPECT_EQ(m_smallIconWidth, CDpi::SystemMetric(SM_CXSMICON, m_dpi));
+    }
+}
 
 } // namespace

@@ -76,13 +76,14 @@ struct KnownException {
     const wchar_t* control;
     const wchar_t* other;
 };
-//
+
 // The pad window mixes the two: its labels and group box stand in dialog units, which
 // follow the template font's rounded pixel size, while its lists stand at pixels scaled
-// exactly. In the prefix's Japanese font the labels are wider and their rows closer than
-// the rows of lists, 27 pixels apart at 100%; so the label rectangles reach under the
-// lists at the scales where the font rounds large (100%, 150%), and the last list reaches
-// below the group box's frame where it rounds small (125%, 150%, 200%).
+// exactly. In the prefix's Japanese font the label rectangles are wider and their rows
+// closer than the rows of lists, 27 pixels apart at 100%; so the label rectangles reach
+// under the lists at the scales where the font rounds large (100%, 150%; the label texts
+// themselves end before the lists), and the last list reaches below the group box's
+// frame where it rounds small (125%, 150%, 200%).
 const std::vector<KnownException> kKnownExceptions = {
     {{96, 144}, "PadConfig", Check::Overlap, L"1051", L"\"pad index : \""},
     {{96, 144}, "PadConfig", Check::Overlap, L"\"button-A(\u5F31) :\"", L"1052"},

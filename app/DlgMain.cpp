@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "config/ConfigData.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
@@ -9,6 +11,7 @@
 #include "pages/DlgPage3.h"
 #include "res/resource.h"
 #include "ui/DataExchange.h"
+#include "ui/Dpi.h"
 #include "ui/PaintDC.h"
 #include "ui/TextCodec.h"
 #include "ui/WinApp.h"
@@ -18,7 +21,8 @@ namespace {
 const char* const kTabCaptions[CDlgMain::kPageCount] = {
     "描画設定", "ゲーム設定", "システム設定", "システム設定(2)"};
 
-// Pages sit at a fixed pixel offset in the window's client area.
+// Pages sit at a fixed pixel offset in the window's client area, given at 100% and
+// scaled to the window's DPI.
 constexpr int kPageLeft = 20;
 constexpr int kPageTop = 35;
 
@@ -39,6 +43,7 @@ const MessageTable* CDlgMain::GetMessageTable() const {
         OnCommandEntry(IDOK, &CDlgMain::OnOkCommand),
         OnMessageEntry(WM_KEYDOWN, &CDlgMain::OnKeyDown),
         OnControlEntry(BN_CLICKED, IDC_RESET_ALL, &CDlgMain::OnResetAll),
+        OnMessageEntry(WM_DPICHANGED, &CDlgMain::OnDpiChanged),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -48,8 +53,7 @@ void CDlgMain::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX)
 
 BOOL CDlgMain::OnInitDialog() {
     CDialog::OnInitDialog();
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    UseIconsForDpi();
 
     CWnd* tab = GetDlgItem(IDC_TAB);
     for (int i = 0; i < kPageCount; ++i) {
@@ -61,14 +65,7 @@ BOOL CDlgMain::OnInitDialog() {
     }
 
     CreatePages();
-    for (CCfgDialogBase* page : m_pages) {
-        if (page == nullptr)
-            continue;
-        RECT rect;
-        page->GetClientRect(&rect);
-        OffsetRect(&rect, kPageLeft, kPageTop);
-        page->MoveWindow(&rect, FALSE);
-    }
+    PlacePages();
     OnTabSelChange(nullptr, nullptr);
 
     if (g_config.ConfigLoaded == 0)
@@ -94,6 +91,54 @@ void CDlgMain::CreatePages() {
         SetWindowLongPtrW(hPage, GWL_EXSTYLE,
                           GetWindowLongPtrW(hPage, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     }
+}
+
+void CDlgMain::PlacePages() {
+    const UINT dpi = CDpi::OfWindow(m_hWnd);
+    for (CCfgDialogBase* page : m_pages) {
+        if (page == nullptr)
+            continue;
+        RECT rect;
+        page->GetClientRect(&rect);
+        OffsetRect(&rect, CDpi::Scale(kPageLeft, dpi), CDpi::Scale(kPageTop, dpi));
+        page->MoveWindow(&rect, FALSE);
+    }
+}
+
+void CDlgMain::UseIconsForDpi() {
+    const UINT dpi = CDpi::OfWindow(m_hWnd);
+    // At 100% the resource icon, loaded at the standard size, is both icons as ever (the
+    // caption shrinks it).
+    if (dpi == CDpi::kBase) {
+        SetIcon(m_hIcon, TRUE);
+        SetIcon(m_hIcon, FALSE);
+        m_dpiBigIcon = CIconHandle();
+        m_dpiSmallIcon = CIconHandle();
+        return;
+    }
+    // The one 32x32 image, stretched once by the system to the sizes the caption, the
+    // task switcher and the minimised window use at this DPI.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    CIconHandle bigIcon =
+        CIconHandle::Load(instance, IDR_MAINFRAME, CDpi::SystemMetric(SM_CXICON, dpi),
+                          CDpi::SystemMetric(SM_CYICON, dpi));
+    CIconHandle smallIcon =
+        CIconHandle::Load(instance, IDR_MAINFRAME, CDpi::SystemMetric(SM_CXSMICON, dpi),
+                          CDpi::SystemMetric(SM_CYSMICON, dpi));
+    SetIcon(bigIcon ? bigIcon.Get() : m_hIcon, TRUE);
+    SetIcon(smallIcon ? smallIcon.Get() : m_hIcon, FALSE);
+    m_dpiBigIcon = std::move(bigIcon);
+    m_dpiSmallIcon = std::move(smallIcon);
+}
+
+LRESULT CDlgMain::OnDpiChanged(WPARAM, LPARAM lParam) {
+    // The dialog manager's own handling first: under per-monitor v2 it re-creates the
+    // dialog fonts and rescales the controls placed in dialog units.
+    Default();
+    CDpi::TakeSuggestedRect(m_hWnd, lParam);
+    PlacePages();
+    UseIconsForDpi();
+    return 0;
 }
 
 void CDlgMain::OnTabSelChange(NMHDR*, LRESULT* result) {
@@ -170,9 +215,20 @@ void CDlgMain::OnPaint() {
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
     RECT client;
     GetClientRect(&client);
-    const int x = IconOffset(client.right - client.left, GetSystemMetrics(SM_CXICON));
-    const int y = IconOffset(client.bottom - client.top, GetSystemMetrics(SM_CYICON));
-    dc.DrawIcon(x, y, m_hIcon);
+    if (!m_dpiBigIcon) {
+        const int x = IconOffset(client.right - client.left, GetSystemMetrics(SM_CXICON));
+        const int y = IconOffset(client.bottom - client.top, GetSystemMetrics(SM_CYICON));
+        dc.DrawIcon(x, y, m_hIcon);
+        return;
+    }
+    const UINT dpi = CDpi::OfWindow(m_hWnd);
+    const int width = CDpi::SystemMetric(SM_CXICON, dpi);
+    const int height = CDpi::SystemMetric(SM_CYICON, dpi);
+    DrawIconEx(dc.m_hDC, IconOffset(client.right - client.left, width),
+               IconOffset(client.bottom - client.top, height), m_dpiBigIcon.Get(), width, height, 0,
+               nullptr, DI_NORMAL);
 }
 
-HCURSOR CDlgMain::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+HCURSOR CDlgMain::OnQueryDragIcon() {
+    return static_cast<HCURSOR>(m_dpiBigIcon ? m_dpiBigIcon.Get() : m_hIcon);
+}

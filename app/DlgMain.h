@@ -4,6 +4,7 @@
 // writes both files.
 
 #include "ui/Dialog.h"
+#include "ui/IconHandle.h"
 
 class CCfgDialogBase;
 
@@ -30,12 +31,22 @@ class CDlgMain : public CDialog {
     void OnTabSelChange(NMHDR* header, LRESULT* result);
     void OnOkCommand();
     void OnResetAll();
+    // The window moved to a display of another scale: its suggested rectangle, the
+    // pages and the icons for the new DPI.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     HICON m_hIcon;
     CCfgDialogBase* m_pages[kPageCount];
+    // m_hIcon drawn at the sizes of a DPI other than 100%; empty at 100%, where m_hIcon
+    // itself is the right size.
+    CIconHandle m_dpiBigIcon;
+    CIconHandle m_dpiSmallIcon;
 
   private:
     void CreatePages();
+    // Every page at the page offset, in pixels of the window's current DPI.
+    void PlacePages();
+    void UseIconsForDpi();
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).
     bool ConfirmCloseWithoutSaving();

@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "ui/ComboBox.h"
+#include "ui/Dpi.h"
 #include "ui/String.h"
 
 IMPLEMENT_DYNAMIC(CDlgPadConfig, CDialog)
@@ -12,6 +13,20 @@ namespace {
 // The lists of A, B, C and D, in game button order (the template has D before C).
 constexpr int kButtonLists[CDlgPadConfig::kGameButtonCount] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B,
                                                                IDC_PAD_BUTTON_C, IDC_PAD_BUTTON_D};
+
+// Where the lists sit, in pixels of the client area at 100%; the heights include the
+// dropped lists. The button lists go down in steps of 27 from 80.
+struct ListPlace {
+    int id;
+    int x, y, width, height;
+};
+constexpr ListPlace kListPlaces[] = {
+    {IDC_PAD_INDEX, 85, 20, 100, 300},
+    {kButtonLists[0], 110, 80 + 27 * 0, 100, 300},
+    {kButtonLists[1], 110, 80 + 27 * 1, 100, 300},
+    {kButtonLists[2], 110, 80 + 27 * 2, 100, 300},
+    {kButtonLists[3], 110, 80 + 27 * 3, 100, 300},
+};
 
 int Entry(int gameButton, int pad) {
     return gameButton * CDlgPadConfig::kPadCount + pad;
@@ -33,6 +48,7 @@ CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
 const MessageTable* CDlgPadConfig::GetMessageTable() const {
     static const MessageEntry entries[] = {
         OnControlEntry(CBN_SELCHANGE, IDC_PAD_INDEX, &CDlgPadConfig::OnPadChange),
+        OnMessageEntry(WM_DPICHANGED, &CDlgPadConfig::OnDpiChanged),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -48,18 +64,32 @@ BOOL CDlgPadConfig::OnInitDialog() {
     CDialog::OnInitDialog();
     std::memcpy(m_buttons, g_config.PadButtonAssign, sizeof m_buttons);
 
-    // Pixel places in the client area; the heights include the dropped lists.
-    GetDlgItem(IDC_PAD_INDEX)->MoveWindow(85, 20, 100, 300, FALSE);
+    PlaceLists();
     FillList(this, IDC_PAD_INDEX, "パッド%d", kPadCount);
-    for (int b = 0; b < kGameButtonCount; ++b) {
-        GetDlgItem(kButtonLists[b])->MoveWindow(110, 80 + 27 * b, 100, 300, FALSE);
-        FillList(this, kButtonLists[b], "ボタン%d", kPadButtonCount);
-    }
+    for (int id : kButtonLists)
+        FillList(this, id, "ボタン%d", kPadButtonCount);
 
     m_padIndex = 0;
     ShowPad(0);
     UpdateData(FALSE);
     return TRUE;
+}
+
+void CDlgPadConfig::PlaceLists() {
+    const UINT dpi = CDpi::OfWindow(m_hWnd);
+    for (const ListPlace& place : kListPlaces) {
+        GetDlgItem(place.id)->MoveWindow(CDpi::Scale(place.x, dpi), CDpi::Scale(place.y, dpi),
+                                         CDpi::Scale(place.width, dpi),
+                                         CDpi::Scale(place.height, dpi), FALSE);
+    }
+}
+
+LRESULT CDlgPadConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
+    // The dialog manager rescales what the template places in dialog units first.
+    Default();
+    CDpi::TakeSuggestedRect(m_hWnd, lParam);
+    PlaceLists();
+    return 0;
 }
 
 void CDlgPadConfig::ShowPad(int pad) {

@@ -35,6 +35,10 @@ class CDlgPadConfig : public CDialog {
 
   private:
     void OnPadChange();
+    // The five lists at their pixel places, scaled to the dialog's current DPI.
+    void PlaceLists();
+    // Moved to a display of another scale: the suggested rectangle, the lists again.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Shown values back into the working copy, at the pad shown until now.
     void KeepShownPad();
     void ShowPad(int pad);

@@ -556,7 +556,8 @@ TEST(Manifest, AsksForCommonControls6AndIsInEffect) {
     ASSERT_EQ(Languages(RT_MANIFEST, 1), std::vector<WORD>{kJapanese});
     std::string manifest = Resource(RT_MANIFEST, 1);
     for (const char* needle : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
-                               "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\""})
+                               "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\"",
+                               ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"})
         EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
 
     // The loader activates the program's manifest, so the common controls we link against
@@ -571,6 +572,22 @@ TEST(Manifest, AsksForCommonControls6AndIsInEffect) {
     EXPECT_NE(file.find(u"microsoft.windows.common-controls_6595b64144ccf1df_6.0."),
               std::u16string::npos)
         << std::string(file.begin(), file.end());
+}
+
+// Without the awareness in effect Windows stretches every window as a bitmap above 100%,
+// and the pixel places would be scaled twice.
+TEST(Manifest, MakesTheProcessPerMonitorDpiAware) {
+    using GetContextFn = HANDLE(WINAPI*)();
+    using AwarenessFn = int(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto getContext = reinterpret_cast<GetContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<AwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_NE(getContext, nullptr);
+    ASSERT_NE(awarenessOf, nullptr);
+    constexpr int kPerMonitorAware = 2; // DPI_AWARENESS_PER_MONITOR_AWARE
+    EXPECT_EQ(awarenessOf(getContext()), kPerMonitorAware);
 }
 
 } // namespace

@@ -1,0 +1,669 @@
+// Every window of the program at the display scale this run is made for (the runner gives
+// a private Wine prefix its LogPixels and says which in QV_TEST_DPI; CMake runs this
+// program once for each of the scales in tests/dpi/CMakeLists.txt). For each window:
+// no two controls overlap (but a group box or the tab control and what lies inside it),
+// every control lies inside its dialog's client area, the shown page lies in the tab
+// control's display area below its row of tabs, every control's text fits the width the
+// control shows it in, and what the program places in pixels sits at its 100% pixels
+// scaled to the DPI. The findings are compared with the table of known exceptions below,
+// both ways: an unlisted finding fails, and so does a listed one that no longer happens.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DlgMain.h"
+#include "input/DlgInputAssign.h"
+#include "input/DlgKBKeyGet.h"
+#include "input/DlgKeyConfig.h"
+#include "input/DlgPadConfig.h"
+#include "input/KeyCode2Str.h"
+#include "pages/CfgDialogBase.h"
+#include "res/resource.h"
+#include "tests/support/GameDir.h"
+#include "tests/support/win/MessageBoxWatcher.h"
+#include "tests/support/win/ModalDriver.h"
+#include "ui/Dpi.h"
+
+namespace {
+
+enum class Check { Overlap, OutsideClient, PageOffTabArea, TextTooWide, PixelPlace };
+
+const char* Name(Check check) {
+    switch (check) {
+    case Check::Overlap:
+        return "overlap";
+    case Check::OutsideClient:
+        return "outside client area";
+    case Check::PageOffTabArea:
+        return "page off the tab display area";
+    case Check::TextTooWide:
+        return "text too wide";
+    case Check::PixelPlace:
+        return "pixel place";
+    }
+    return "?";
+}
+
+// Controls are named by id, or by their text where the template gives them none.
+struct Finding {
+    Check check;
+    std::wstring control;
+    std::wstring other; // the second of an overlapping pair
+    std::string detail;
+};
+
+constexpr int kShownPage = -2; // not a control id: -1 is the template's "no id"
+
+// Where the templates' own places and sizes in dialog units, together with the places
+// given in pixels, cannot keep their controls apart in the prefix's fonts. Both are kept
+// as given; these are the cases, at the scales where they happen.
+struct KnownException {
+    std::vector<UINT> dpis;
+    const char* window;
+    Check check;
+    const wchar_t* control;
+    const wchar_t* other;
+};
+
+// The pad window mixes the two: its labels and group box stand in dialog units, which
+// follow the template font's rounded pixel size, while its lists stand at pixels scaled
+// exactly. In the prefix's Japanese font the label rectangles are wider and their rows
+// closer than the rows of lists, 27 pixels apart at 100%; so the label rectangles reach
+// under the lists at the scales where the font rounds large (100%, 150%; the label texts
+// themselves end before the lists), and the last list reaches below the group box's
+// frame where it rounds small (125%, 150%, 200%).
+const std::vector<KnownException> kKnownExceptions = {
+    {{96, 144}, "PadConfig", Check::Overlap, L"1051", L"\"pad index : \""},
+    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-A(\u5F31) :\"", L"1052"},
+    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-B(\u4E2D) :\"", L"1053"},
+    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-C(\u5F37) :\"", L"1053"},
+    {{96}, "PadConfig", Check::Overlap, L"\"button-C(\u5F37) :\"", L"1054"},
+    {{96}, "PadConfig", Check::Overlap, L"\"button-D(\u7279) :\"", L"1055"},
+    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-D(\u7279) :\"", L"1054"},
+    {{120, 144, 192}, "PadConfig", Check::Overlap, L"\"config\"", L"1055"},
+};
+
+// A position the program gives in pixels at 100%; width and droppedHeight 0: not given.
+struct PixelPlace {
+    int id; // a control of the window, or kShownPage
+    int x, y, width, droppedHeight;
+};
+
+enum class Window { Main, KeyConfig, KeyCapture, PadConfig, InputAssign };
+
+struct WindowCase {
+    const char* name;
+    Window window;
+    int page; // the main window's tab to select
+    std::vector<PixelPlace> places;
+    // Every key set to the one with the longest name, so the key labels show their
+    // longest text.
+    bool longestKeyNames = false;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<WindowCase>& WindowCases() {
+    static const std::vector<WindowCase> cases = {
+        {"MainPage1", Window::Main, 0, {{kShownPage, 20, 35, 0, 0}}},
+        {"MainPage2", Window::Main, 1, {{kShownPage, 20, 35, 0, 0}}},
+        {"MainPage3", Window::Main, 2, {{kShownPage, 20, 35, 0, 0}}},
+        {"MainOther", Window::Main, 3, {{kShownPage, 20, 35, 0, 0}}},
+        {"KeyConfig", Window::KeyConfig, -1, {}},
+        {"KeyConfigLongestNames", Window::KeyConfig, -1, {}, true},
+        {"KeyCapture", Window::KeyCapture, -1, {}},
+        {"PadConfig",
+         Window::PadConfig,
+         -1,
+         {{IDC_PAD_INDEX, 85, 20, 100, 300},
+          {IDC_PAD_BUTTON_A, 110, 80, 100, 300},
+          {IDC_PAD_BUTTON_B, 110, 107, 100, 300},
+          {IDC_PAD_BUTTON_C, 110, 134, 100, 300},
+          {IDC_PAD_BUTTON_D, 110, 161, 100, 300}}},
+        {"InputAssign", Window::InputAssign, -1, {}},
+    };
+    return cases;
+}
+
+// CDlgMain with its shown page in reach.
+class LookDlgMain : public CDlgMain {
+  public:
+    HWND ShownPage() const {
+        for (CCfgDialogBase* page : m_pages) {
+            if (page != nullptr && ::IsWindowVisible(page->GetSafeHwnd()))
+                return page->GetSafeHwnd();
+        }
+        return nullptr;
+    }
+};
+
+std::wstring ClassOf(HWND hWnd) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(hWnd, name, 64);
+    return name;
+}
+
+bool IsClass(HWND hWnd, const wchar_t* name) {
+    return ::lstrcmpiW(ClassOf(hWnd).c_str(), name) == 0;
+}
+
+LONG StyleOf(HWND hWnd) {
+    return static_cast<LONG>(::GetWindowLongPtrW(hWnd, GWL_STYLE));
+}
+
+// In `dialog`'s client coordinates.
+RECT RectIn(HWND dialog, HWND child) {
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string Describe(const RECT& r) {
+    std::ostringstream os;
+    os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+    return os.str();
+}
+
+std::wstring TextOf(HWND hWnd) {
+    const int length = ::GetWindowTextLengthW(hWnd);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(hWnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+bool IsGroupBox(HWND hWnd) {
+    return IsClass(hWnd, L"Button") && (StyleOf(hWnd) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// A control that frames others: what lies wholly inside it is meant to.
+bool IsContainer(HWND hWnd) {
+    return IsGroupBox(hWnd) || IsClass(hWnd, WC_TABCONTROLW);
+}
+
+bool Contains(const RECT& outer, const RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+// The visible direct children of `dialog`, in z order.
+std::vector<HWND> VisibleChildren(HWND dialog) {
+    std::vector<HWND> children;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(child))
+            children.push_back(child);
+    }
+    return children;
+}
+
+bool IsPage(HWND hWnd) {
+    return IsClass(hWnd, L"#32770");
+}
+
+std::wstring NameOf(HWND control) {
+    if (IsPage(control))
+        return L"page";
+    const int id = ::GetDlgCtrlID(control);
+    if (id != -1 && id != 0xFFFF)
+        return std::to_wstring(id);
+    return L"\"" + TextOf(control) + L"\"";
+}
+
+std::string Narrow(const std::wstring& text) {
+    const int size =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
+    return out;
+}
+
+// Widths of texts in the font a control draws with, on a DC of the control (which has
+// the control's DPI).
+class TextMeter {
+  public:
+    explicit TextMeter(HWND control)
+        : m_control(control), m_dc(::GetDC(control)),
+          m_old(::SelectObject(
+              m_dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {
+        ::GetTextMetricsW(m_dc, &m_metrics);
+    }
+    ~TextMeter() {
+        ::SelectObject(m_dc, m_old);
+        ::ReleaseDC(m_control, m_dc);
+    }
+    TextMeter(const TextMeter&) = delete;
+    TextMeter& operator=(const TextMeter&) = delete;
+
+    // The widest line; '&' marks a mnemonic unless `noPrefix`.
+    int Width(const std::wstring& text, bool noPrefix) const {
+        int widest = 0;
+        std::wistringstream lines(text);
+        std::wstring line;
+        while (std::getline(lines, line)) {
+            RECT rect = {0, 0, 0, 0};
+            ::DrawTextW(m_dc, line.c_str(), -1, &rect,
+                        DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
+            widest = std::max(widest, static_cast<int>(rect.right - rect.left));
+        }
+        return widest;
+    }
+    int AverageCharWidth() const { return m_metrics.tmAveCharWidth; }
+
+  private:
+    HWND m_control;
+    HDC m_dc;
+    HGDIOBJ m_old;
+    TEXTMETRICW m_metrics = {};
+};
+
+std::vector<std::wstring> ComboItems(HWND combo) {
+    std::vector<std::wstring> items;
+    const int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<size_t>(length));
+        items.push_back(text);
+    }
+    return items;
+}
+
+// How wide the text of `control` is and how wide a space the control shows it in; false
+// for controls without a text of their own to fit (the tab control sizes its tabs to
+// their texts itself).
+bool TextAndRoom(HWND control, UINT dpi, int* textWidth, int* room) {
+    RECT client;
+    ::GetClientRect(control, &client);
+    const int width = client.right - client.left;
+    const LONG style = StyleOf(control);
+    const TextMeter meter(control);
+    const int edge = CDpi::SystemMetric(SM_CXEDGE, dpi);
+    if (IsClass(control, L"Static")) {
+        const LONG type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP)
+            return false;
+        *textWidth = meter.Width(TextOf(control), (style & SS_NOPREFIX) != 0);
+        *room = width;
+        return true;
+    }
+    if (IsClass(control, L"Button")) {
+        *textWidth = meter.Width(TextOf(control), false);
+        switch (style & BS_TYPEMASK) {
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON:
+            // Inside the raised frame on both sides.
+            *room = width - 4 * edge;
+            return true;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            // The box, as wide as a menu check mark, and half a character before the text.
+            *room = width - CDpi::SystemMetric(SM_CXMENUCHECK, dpi) - meter.AverageCharWidth() / 2;
+            return true;
+        case BS_GROUPBOX:
+            // The caption stands in the top line of the frame, a character in from each end.
+            *room = width - 2 * meter.AverageCharWidth();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (IsClass(control, WC_COMBOBOXW)) {
+        int widest = 0;
+        for (const std::wstring& item : ComboItems(control))
+            widest = std::max(widest, meter.Width(item, true));
+        *textWidth = widest;
+        // The selection field: the frame and the drop-down button take their share.
+        *room = width - CDpi::SystemMetric(SM_CXVSCROLL, dpi) - 2 * edge;
+        return true;
+    }
+    return false;
+}
+
+// A control inside a frame: dialog units are rounded to pixels per coordinate, so a control
+// that the template ends exactly on the frame's edge may come out one pixel over it.
+bool InsideFrame(const RECT& frame, const RECT& inner) {
+    RECT grown = frame;
+    ::InflateRect(&grown, 1, 1);
+    return Contains(grown, inner);
+}
+
+// The checks that concern the controls of one dialog (a window or a page).
+void CheckControls(HWND dialog, UINT dpi, std::vector<Finding>& findings) {
+    RECT client;
+    ::GetClientRect(dialog, &client);
+    const std::vector<HWND> controls = VisibleChildren(dialog);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const RECT a = RectIn(dialog, controls[i]);
+        if (!Contains(client, a))
+            findings.push_back({Check::OutsideClient, NameOf(controls[i]), L"",
+                                Describe(a) + " client " + Describe(client)});
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const RECT b = RectIn(dialog, controls[j]);
+            RECT common;
+            if (!::IntersectRect(&common, &a, &b))
+                continue;
+            if ((IsContainer(controls[i]) && InsideFrame(a, b)) ||
+                (IsContainer(controls[j]) && InsideFrame(b, a)))
+                continue;
+            findings.push_back({Check::Overlap, NameOf(controls[i]), NameOf(controls[j]),
+                                Describe(a) + " and " + Describe(b)});
+        }
+        int textWidth = 0, room = 0;
+        if (!IsPage(controls[i]) && TextAndRoom(controls[i], dpi, &textWidth, &room) &&
+            textWidth > room)
+            findings.push_back({Check::TextTooWide, NameOf(controls[i]), L"",
+                                "text " + std::to_string(textWidth) + " px, room " +
+                                    std::to_string(room) + " px"});
+    }
+}
+
+void CheckPageInTab(HWND mainWindow, HWND page, std::vector<Finding>& findings) {
+    HWND tab = ::GetDlgItem(mainWindow, IDC_TAB);
+    RECT display = RectIn(mainWindow, tab);
+    ::SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    LONG tabsBottom = 0;
+    const int count = static_cast<int>(::SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT item = {};
+        ::SendMessageW(tab, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+        ::MapWindowPoints(tab, mainWindow, reinterpret_cast<POINT*>(&item), 2);
+        tabsBottom = std::max(tabsBottom, item.bottom);
+    }
+    const RECT shown = RectIn(mainWindow, page);
+    if (!Contains(display, shown) || shown.top < tabsBottom)
+        findings.push_back({Check::PageOffTabArea, L"page", L"",
+                            Describe(shown) + " display area " + Describe(display) +
+                                " tabs end at y " + std::to_string(tabsBottom)});
+}
+
+void CheckPixelPlaces(HWND window, HWND page, const std::vector<PixelPlace>& places, UINT dpi,
+                      std::vector<Finding>& findings) {
+    auto off = [dpi](int actual, int at100) {
+        return std::abs(actual - CDpi::Scale(at100, dpi)) > 1;
+    };
+    for (const PixelPlace& place : places) {
+        HWND control = place.id == kShownPage ? page : ::GetDlgItem(window, place.id);
+        const std::wstring name = place.id == kShownPage ? L"page" : std::to_wstring(place.id);
+        if (control == nullptr) {
+            findings.push_back({Check::PixelPlace, name, L"", "missing"});
+            continue;
+        }
+        const RECT rect = RectIn(window, control);
+        bool wrong = off(rect.left, place.x) || off(rect.top, place.y) ||
+                     (place.width != 0 && off(rect.right - rect.left, place.width));
+        // The height given to a combo box is that of the box with its list dropped: from
+        // the box's top to the list's bottom.
+        // Windows reports that as the dropped rectangle; Wine 8 reports the list's own
+        // height there, without the box. Either reading must give the scaled height (they
+        // differ by the box's height, far more than a rounding).
+        LONG dropped = 0;
+        if (place.droppedHeight != 0) {
+            RECT list = {};
+            ::SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+            dropped = list.bottom - list.top;
+            const LONG withBox = dropped + (rect.bottom - rect.top);
+            wrong =
+                wrong || (off(dropped, place.droppedHeight) && off(withBox, place.droppedHeight));
+        }
+        if (wrong)
+            findings.push_back({Check::PixelPlace, name, L"",
+                                Describe(rect) + " dropped height " + std::to_string(dropped) +
+                                    " for " + std::to_string(place.x) + "," +
+                                    std::to_string(place.y) + " w" + std::to_string(place.width) +
+                                    " h" + std::to_string(place.droppedHeight) + " at 100%"});
+    }
+}
+
+// The code whose name has the most Shift-JIS bytes: a full-width character takes two and
+// about twice the width of a half-width one.
+std::uint32_t LongestKeyName() {
+    std::uint32_t longest = 0;
+    for (int code = 0; code < g_keyNames.GetCount(); ++code) {
+        if (std::strlen(g_keyNames.GetName(static_cast<std::uint8_t>(code))) >
+            std::strlen(g_keyNames.GetName(static_cast<std::uint8_t>(longest))))
+            longest = static_cast<std::uint32_t>(code);
+    }
+    return longest;
+}
+
+int IconWidth(HICON icon) {
+    ICONINFO info = {};
+    if (icon == nullptr || !::GetIconInfo(icon, &info))
+        return 0;
+    BITMAP bitmap = {};
+    ::GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    if (info.hbmColor != nullptr)
+        ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+UINT RequestedDpi() {
+    const char* value = std::getenv("QV_TEST_DPI");
+    return value != nullptr ? static_cast<UINT>(std::strtoul(value, nullptr, 10)) : 0;
+}
+
+class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
+  protected:
+    void SetUp() override {
+        m_dir.Write("config.dat", DefaultConfig());
+        m_dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+        g_config.LoadAll();
+    }
+
+    // Runs the case's window, looks at it once it is up and closes it.
+    void LookAt(const WindowCase& c) {
+        // The keys go in before the window copies them.
+        if (c.longestKeyNames) {
+            for (auto& key : g_config.KeyAssign)
+                key = LongestKeyName();
+        }
+        std::unique_ptr<CDialog> owned;
+        LookDlgMain* mainWindow = nullptr;
+        switch (c.window) {
+        case Window::Main:
+            owned = std::make_unique<LookDlgMain>();
+            mainWindow = static_cast<LookDlgMain*>(owned.get());
+            break;
+        case Window::KeyConfig:
+            owned = std::make_unique<CDlgKeyConfig>(nullptr, g_config.KeyAssign);
+            break;
+        case Window::KeyCapture:
+            owned = std::make_unique<CDlgKBKeyGet>(nullptr);
+            break;
+        case Window::PadConfig:
+            owned = std::make_unique<CDlgPadConfig>(nullptr);
+            break;
+        case Window::InputAssign:
+            owned = std::make_unique<CDlgInputAssign>(nullptr);
+            break;
+        }
+        CDialog& dlg = *owned;
+        ModalDriver driver;
+        driver.WaitFor("window shown", [&] {
+            return dlg.m_hWnd != nullptr && ::IsWindowVisible(dlg.m_hWnd) &&
+                   m_boxes.OpenBox() == nullptr;
+        });
+        if (mainWindow != nullptr) {
+            driver.Do("select the tab", [&] {
+                HWND tab = ::GetDlgItem(dlg.m_hWnd, IDC_TAB);
+                ::SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(c.page), 0);
+                NMHDR header = {tab, static_cast<UINT_PTR>(IDC_TAB),
+                                static_cast<UINT>(TCN_SELCHANGE)};
+                ::SendMessageW(dlg.m_hWnd, WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
+            });
+        }
+        if (m_beforeLook) {
+            driver.Do("before the look", [&] {
+                m_beforeLook(dlg.m_hWnd, mainWindow != nullptr ? mainWindow->ShownPage() : nullptr);
+            });
+        }
+        driver.Do("look", [&] {
+            m_dpi = CDpi::OfWindow(dlg.m_hWnd);
+            ::GetWindowRect(dlg.m_hWnd, &m_windowRect);
+            m_bigIcon =
+                reinterpret_cast<HICON>(::SendMessageW(dlg.m_hWnd, WM_GETICON, ICON_BIG, 0));
+            m_smallIcon =
+                reinterpret_cast<HICON>(::SendMessageW(dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0));
+            m_bigIconWidth = IconWidth(m_bigIcon);
+            m_smallIconWidth = IconWidth(m_smallIcon);
+            CheckControls(dlg.m_hWnd, m_dpi, m_findings);
+            HWND page = mainWindow != nullptr ? mainWindow->ShownPage() : nullptr;
+            if (mainWindow != nullptr) {
+                if (page == nullptr) {
+                    m_findings.push_back({Check::PageOffTabArea, L"page", L"", "no page shown"});
+                } else {
+                    CheckPageInTab(dlg.m_hWnd, page, m_findings);
+                    CheckControls(page, m_dpi, m_findings);
+                }
+            }
+            CheckPixelPlaces(dlg.m_hWnd, page, c.places, m_dpi, m_findings);
+        });
+        driver.Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+        driver.Start();
+        dlg.DoModal();
+        EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
+    }
+
+    // Every finding must be a known exception of the case's window at this DPI, and every
+    // known exception of it must still happen.
+    void ExpectOnlyKnownFindings(const WindowCase& c) const;
+
+    GameDir m_dir;
+    MessageBoxWatcher m_boxes{IDOK};
+    // Runs in a step of its own once the window is up, before it is looked at.
+    std::function<void(HWND window, HWND shownPage)> m_beforeLook;
+    UINT m_dpi = 0;
+    std::vector<Finding> m_findings;
+    RECT m_windowRect = {};
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    int m_bigIconWidth = 0;
+    int m_smallIconWidth = 0;
+};
+
+bool Matches(const KnownException& e, UINT dpi, const char* window, const Finding& f) {
+    return std::find(e.dpis.begin(), e.dpis.end(), dpi) != e.dpis.end() &&
+           std::string(e.window) == window && e.check == f.check && e.control == f.control &&
+           std::wstring(e.other) == f.other;
+}
+
+void DpiLayoutTest::ExpectOnlyKnownFindings(const WindowCase& c) const {
+    ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
+    if (RequestedDpi() != 0) {
+        ASSERT_EQ(m_dpi, RequestedDpi()) << "the prefix does not run at the scale asked for";
+    }
+    for (const Finding& f : m_findings) {
+        const bool known =
+            std::any_of(kKnownExceptions.begin(), kKnownExceptions.end(),
+                        [&](const KnownException& e) { return Matches(e, m_dpi, c.name, f); });
+        EXPECT_TRUE(known) << "at " << m_dpi << " dpi, " << c.name << ", " << Name(f.check) << ": "
+                           << Narrow(f.control) << (f.other.empty() ? "" : " / ") << Narrow(f.other)
+                           << ": " << f.detail;
+    }
+    for (const KnownException& e : kKnownExceptions) {
+        if (std::find(e.dpis.begin(), e.dpis.end(), m_dpi) == e.dpis.end() ||
+            std::string(e.window) != c.name)
+            continue;
+        const bool happens =
+            std::any_of(m_findings.begin(), m_findings.end(),
+                        [&](const Finding& f) { return Matches(e, m_dpi, c.name, f); });
+        EXPECT_TRUE(happens) << "known exception no longer happens at " << m_dpi
+                             << " dpi: " << c.name << ", " << Name(e.check) << ": "
+                             << Narrow(e.control) << " / " << Narrow(e.other ? e.other : L"");
+    }
+}
+
+TEST_P(DpiLayoutTest, ControlsFitAndPixelPlacesScale) {
+    LookAt(GetParam());
+    ExpectOnlyKnownFindings(GetParam());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiLayoutTest, ::testing::ValuesIn(WindowCases()), CaseName);
+
+// The windows that place controls in pixels, told that they moved to a display of another
+// scale. Wine shows every window at the one scale of its prefix, so the message comes
+// with the DPI the window already has; its pixel-placed controls are first moved to the
+// client area's corner, where a system that scales the dialog-unit layout for the new
+// DPI may leave them, and must come back to their places.
+class DpiChangeTest : public DpiLayoutTest {};
+
+std::vector<WindowCase> PixelPlacedCases() {
+    std::vector<WindowCase> cases;
+    for (const WindowCase& c : WindowCases()) {
+        if (!c.places.empty())
+            cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST_P(DpiChangeTest, TakesTheSuggestedRectangleAndPlacesItsControlsAgain) {
+    const WindowCase& c = GetParam();
+    RECT suggested = {};
+    m_beforeLook = [&](HWND window, HWND page) {
+        for (const PixelPlace& place : c.places) {
+            HWND control = place.id == kShownPage ? page : ::GetDlgItem(window, place.id);
+            ::SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        ::GetWindowRect(window, &suggested);
+        ::OffsetRect(&suggested, 31, 17);
+        suggested.right += (suggested.right - suggested.left) / 4;
+        suggested.bottom += (suggested.bottom - suggested.top) / 4;
+        const UINT dpi = CDpi::OfWindow(window);
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+    };
+    LookAt(c);
+    EXPECT_EQ(Describe(m_windowRect), Describe(suggested));
+    // The larger window leaves the layout as it was: the same known exceptions hold.
+    ExpectOnlyKnownFindings(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelPlacedWindows, DpiChangeTest, ::testing::ValuesIn(PixelPlacedCases()),
+                         CaseName);
+
+// The caption's and the task switcher's icons: drawn for the DPI's icon sizes. At 100% the
+// one resource icon, whose image has the standard size, serves as both, as it always has.
+class MainWindowIconTest : public DpiLayoutTest {};
+
+TEST_F(MainWindowIconTest, IconsHaveTheSizesOfTheDpi) {
+    LookAt(WindowCases().front());
+    ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
+    ASSERT_NE(m_bigIcon, nullptr);
+    ASSERT_NE(m_smallIcon, nullptr);
+    EXPECT_EQ(m_bigIconWidth, CDpi::SystemMetric(SM_CXICON, m_dpi));
+    if (m_dpi == CDpi::kBase) {
+        EXPECT_EQ(m_smallIcon, m_bigIcon);
+    } else {
+        EXPECT_EQ(m_smallIconWidth, CDpi::SystemMetric(SM_CXSMICON, m_dpi));
+    }
+}
+
+} // namespace

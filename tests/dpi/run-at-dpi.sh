@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the layout test program at one display scale: in its own copy of the test prefix
+# whose LogPixels is set to that DPI, under its own wineserver, so the shared prefix
+# never changes scale, not even when a run dies halfway.
+#   run-at-dpi.sh DPI TEST_EXE [gtest arguments...]
+# Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
+set -euo pipefail
+dpi="$1"
+exe="$2"
+shift 2
+base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
+prefix="$(cd "$(dirname "$exe")" && pwd)/wineprefix-dpi$dpi"
+
+stop_server() { WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true; }
+stop_server
+rm -rf "$prefix"
+# Hard links keep the copy cheap; the registry files are copied for real because the
+# scale goes into them. The server saves a registry file by writing a new one and
+# renaming it, and nothing else in the prefix is written in place by a test run.
+cp -al "$base" "$prefix"
+for reg in "$prefix"/*.reg; do
+    cp --remove-destination "$base/$(basename "$reg")" "$reg"
+done
+trap stop_server EXIT
+
+export WINEPREFIX="$prefix"
+# Wine takes the scale from both places; a running server would keep the old one.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+    </dev/null >/dev/null 2>&1
+wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
+WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true
+WINEPREFIX="$prefix" wineserver -w </dev/null >/dev/null 2>&1 || true
+wineserver -p </dev/null >/dev/null 2>&1
+
+QV_TEST_DPI="$dpi" wine "$exe" "$@"

@@ -45,6 +45,7 @@ class CDialogTemplate {
 
     // For CreateDialogIndirectParamW: DWORD-aligned, as the function requires.
     const DLGTEMPLATE* Get() const;
+    size_t Size() const { return m_valid ? m_size : 0; }
 
   private:
     bool Parse();

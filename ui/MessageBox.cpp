@@ -143,6 +143,7 @@ void Layout(HWND hWnd, const Box& box) {
     const int clientWidth = std::max(textLeft + text.right + margin.cx, rowWidth + 2 * margin.cx);
     const int rowTop = margin.cy + contentHeight + margin.cy;
     const int clientHeight = rowTop + button.cy + margin.cy;
+    HWND focus = nullptr;
     const int defaultIndex = std::min(static_cast<int>((box.type & MB_DEFMASK) >> 8), count - 1);
     for (int i = 0; i < count; ++i) {
         const int id = box.buttons->ids[static_cast<size_t>(i)];
@@ -153,7 +154,7 @@ void Layout(HWND hWnd, const Box& box) {
                      buttonWidth, button.cy, FALSE);
         if (i == defaultIndex) {
             ::SendMessageW(hWnd, DM_SETDEFID, static_cast<WPARAM>(id), 0);
-            ::SetFocus(pushButton);
+            focus = pushButton;
         }
     }
 
@@ -174,6 +175,8 @@ void Layout(HWND hWnd, const Box& box) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
     if (box.buttons->onEscape == 0)
         ::EnableMenuItem(::GetSystemMenu(hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    // Last: the focus activates the box, and whoever watches activations sees it whole.
+    ::SetFocus(focus);
 }
 
 INT_PTR CALLBACK BoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

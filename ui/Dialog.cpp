@@ -63,10 +63,10 @@ HWND CDialog::CreateFromTemplate(HWND parentOrOwner) {
     CDialog* outer = g_creating;
     g_creating = this;
     const LPARAM self = reinterpret_cast<LPARAM>(this);
-    HWND hWnd = copy.IsValid()
-                    ? ::CreateDialogIndirectParamW(module, copy.Get(), parentOrOwner, DialogProc, self)
-                    : ::CreateDialogParamW(module, MAKEINTRESOURCEW(m_nIDTemplate), parentOrOwner,
-                                           DialogProc, self);
+    HWND hWnd = copy.IsValid() ? ::CreateDialogIndirectParamW(module, copy.Get(), parentOrOwner,
+                                                              DialogProc, self)
+                               : ::CreateDialogParamW(module, MAKEINTRESOURCEW(m_nIDTemplate),
+                                                      parentOrOwner, DialogProc, self);
     g_creating = outer;
     return hWnd;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -351,6 +352,63 @@ TEST(MessageBoxTest, OurBoxHasTheTypesButtonsIconDefaultAndEscape) {
         EXPECT_EQ(run.openAfterEscape, c.escape == 0);
         EXPECT_EQ(run.result, c.escape != 0 ? c.escape : c.answer);
     }
+}
+
+// How a box looks from outside: its texts in child order, its client size, its font.
+struct BoxLook {
+    std::vector<std::wstring> texts;
+    SIZE client = {};
+    std::wstring face;
+    bool operator==(const BoxLook& o) const {
+        return texts == o.texts && client.cx == o.client.cx && client.cy == o.client.cy &&
+               face == o.face;
+    }
+};
+
+void PrintTo(const BoxLook& look, std::ostream* out) {
+    *out << look.client.cx << "x" << look.client.cy << " " << Utf16ToSjis(look.face) << " [";
+    for (const std::wstring& text : look.texts)
+        *out << " \"" << Utf16ToSjis(text) << "\"";
+    *out << " ]";
+}
+
+template <typename Show> BoxLook LookAtBox(Show show) {
+    BoxLook look;
+    MessageBoxWatcher boxes(0);
+    ModalDriver driver;
+    driver.WaitFor("box", [&] { return boxes.OpenBox() != nullptr; }).Do("look", [&] {
+        HWND box = boxes.OpenBox();
+        for (HWND c = ::GetWindow(box, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            look.texts.push_back(WindowTextUtf16(c));
+            LOGFONTW font = {};
+            ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(c, WM_GETFONT, 0, 0)), sizeof font,
+                         &font);
+            look.face = font.lfFaceName;
+        }
+        RECT client;
+        ::GetClientRect(box, &client);
+        look.client = {client.right, client.bottom};
+        MessageBoxWatcher::Press(box, IDNO);
+    });
+    driver.Start();
+    show();
+    EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
+    return look;
+}
+
+TEST(MessageBoxTest, WhereTheMessageFontHasTheGlyphsTheSystemsBoxShows) {
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const std::wstring text = W("設定を保存できませんでした。\n保存せずに終了しますか？");
+    // The usual test prefix maps the message font to a Japanese face.
+    ASSERT_TRUE(CFontFallback::HasGlyphs(metrics.lfMessageFont, text));
+    const UINT type = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
+    const BoxLook system =
+        LookAtBox([&] { ::MessageBoxW(nullptr, text.c_str(), W("確認").c_str(), type); });
+    const BoxLook ours = LookAtBox([&] { CMessageBox::Show(nullptr, text, W("確認"), type); });
+    ASSERT_FALSE(system.texts.empty());
+    EXPECT_EQ(ours, system);
 }
 
 TEST(MessageBoxTest, TypesWeDoNotDrawAreLeftToTheSystem) {

@@ -48,7 +48,7 @@ const IconForType kIcons[] = {
     {MB_ICONASTERISK, IDI_ASTERISK},
 };
 
-// Sizes in dialog units, as the system's boxes have them.
+// Sizes in dialog units: the usual dialog margins and push buttons.
 constexpr int kMargin = 7;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
@@ -85,6 +85,25 @@ struct Box {
     const ButtonSet* buttons;
 };
 
+// A window's DC with a font selected, for as long as the object lives.
+class WindowFont {
+  public:
+    WindowFont(HWND hWnd, HFONT font)
+        : m_hWnd(hWnd), m_dc(::GetDC(hWnd)), m_old(::SelectObject(m_dc, font)) {}
+    ~WindowFont() {
+        ::SelectObject(m_dc, m_old);
+        ::ReleaseDC(m_hWnd, m_dc);
+    }
+    WindowFont(const WindowFont&) = delete;
+    WindowFont& operator=(const WindowFont&) = delete;
+    HDC Dc() const { return m_dc; }
+
+  private:
+    HWND m_hWnd;
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
 SIZE DialogUnits(HWND box, int cx, int cy) {
     RECT r = {0, 0, cx, cy};
     ::MapDialogRect(box, &r);
@@ -108,20 +127,20 @@ void Layout(HWND hWnd, const Box& box) {
     const SIZE gap = DialogUnits(hWnd, kButtonGap, kButtonGap);
     const SIZE maxText = DialogUnits(hWnd, kMaxTextWidth, 0);
 
-    HDC dc = ::GetDC(hWnd);
-    HGDIOBJ old = ::SelectObject(dc, font);
     RECT text = {0, 0, maxText.cx, 0};
-    ::DrawTextW(dc, box.text.c_str(), -1, &text,
-                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
     int buttonWidth = button.cx;
-    for (int id : box.buttons->ids) {
-        const std::wstring label = Label(id);
-        SIZE extent = {};
-        ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
-        buttonWidth = std::max<int>(buttonWidth, extent.cx + 2 * gap.cx);
+    {
+        const WindowFont measure(hWnd, font);
+        const HDC dc = measure.Dc();
+        ::DrawTextW(dc, box.text.c_str(), -1, &text,
+                    DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        for (int id : box.buttons->ids) {
+            const std::wstring label = Label(id);
+            SIZE extent = {};
+            ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+            buttonWidth = std::max<int>(buttonWidth, extent.cx + 2 * gap.cx);
+        }
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hWnd, dc);
 
     int textLeft = margin.cx;
     int contentHeight = text.bottom;

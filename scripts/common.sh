@@ -50,6 +50,20 @@ setup_wine() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# A prefix as a player's own: made by wineboot alone, without scripts/wine.reg, so the
+# Windows face names map to whatever Wine finds (no Japanese face for "MS UI Gothic").
+# Made once; an existing one is kept.
+make_plain_wineprefix() {
+    local prefix="$1"
+    [ -f "$prefix/system.reg" ] && return 0
+    log "creating plain Wine prefix $prefix"
+    mkdir -p "$prefix"
+    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        wineboot -i </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX="$prefix" wineserver -w </dev/null >/dev/null 2>&1 || true
+    [ -f "$prefix/system.reg" ]
+}
+
 stop_wine() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
 }

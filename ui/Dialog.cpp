@@ -1,6 +1,8 @@
 #include "ui/Dialog.h"
 
 #include "ui/DataExchange.h"
+#include "ui/DialogTemplate.h"
+#include "ui/FontFallback.h"
 #include "ui/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -51,10 +53,20 @@ const MessageTable* CDialog::GetMessageTable() const {
 }
 
 HWND CDialog::CreateFromTemplate(HWND parentOrOwner) {
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    // A template whose font lacks the glyphs of its texts is created from a copy that
+    // names a face that has them (CFontFallback); any other from the resource itself.
+    const CDialogTemplate resource = CDialogTemplate::Load(module, m_nIDTemplate);
+    const std::optional<std::wstring> face = CFontFallback::FaceFor(resource);
+    const CDialogTemplate copy = face ? resource.WithFace(*face) : CDialogTemplate();
+
     CDialog* outer = g_creating;
     g_creating = this;
-    HWND hWnd = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nIDTemplate),
-                                     parentOrOwner, DialogProc, reinterpret_cast<LPARAM>(this));
+    const LPARAM self = reinterpret_cast<LPARAM>(this);
+    HWND hWnd = copy.IsValid() ? ::CreateDialogIndirectParamW(module, copy.Get(), parentOrOwner,
+                                                              DialogProc, self)
+                               : ::CreateDialogParamW(module, MAKEINTRESOURCEW(m_nIDTemplate),
+                                                      parentOrOwner, DialogProc, self);
     g_creating = outer;
     return hWnd;
 }

@@ -17,6 +17,12 @@
 //     returns to it, then the virtual DestroyWindow() runs.
 // Modal loops nest: each DoModal ends only through its own dialog's EndDialog.
 //
+// Fonts: a dialog is created from its template resource, unless the template's font has
+// no glyphs for the template's texts (a fresh Wine prefix has no Japanese "MS Shell Dlg");
+// then from a copy of the template that names an installed face that has them
+// (CFontFallback), so the layout still comes from the template font and DPI changes
+// still rescale it.
+//
 // Defaults: OnInitDialog exchanges members into controls; OnOK exchanges controls into
 // members and ends with IDOK; OnCancel ends with IDCANCEL. IDOK and IDCANCEL commands
 // reach OnOK/OnCancel through CDialog's message table, so a derived table entry for IDOK

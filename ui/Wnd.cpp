@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "ui/MessageBox.h"
 #include "ui/TextCodec.h"
 #include "ui/WinApp.h"
 
@@ -144,7 +145,7 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     }
     const std::wstring wideText = SjisToUtf16(text ? text : "");
     const std::wstring wideCaption = SjisToUtf16(caption ? caption : "");
-    return ::MessageBoxW(m_hWnd, wideText.c_str(), caption ? wideCaption.c_str() : nullptr, type);
+    return CMessageBox::Show(m_hWnd, wideText, wideCaption, type);
 }
 
 BOOL CWnd::DestroyWindow() {

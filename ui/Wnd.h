@@ -61,7 +61,8 @@ class CWnd : public CCmdTarget {
     // The first top-level window up the parent chain: this window when it is top-level.
     CWnd* GetTopLevelParent();
 
-    // A box owned by this window. A null caption shows the application's name.
+    // A box owned by this window (CMessageBox: in a face that has the text's glyphs). A
+    // null caption shows the application's name.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
     virtual BOOL DestroyWindow();

@@ -16,3 +16,6 @@
 #define IDC_PAGE_CHECK 311
 #define IDC_PAGE_EDIT 312
 #define IDC_HOST_BUTTON 321
+#define IDD_UI_CLASSIC 203 // DIALOG (not DIALOGEX), ASCII texts only, an icon control
+#define IDC_CLASSIC_TEXT 331
+#define IDC_CLASSIC_ICON 332

@@ -1,6 +1,7 @@
 // Checks the resources linked into this test program exactly as into quorvel_config:
-// the raw dialog templates against their tables, the windows they create, the icon and
-// the manifest, the version. Texts are compared as UTF-16 (u"" literals): narrow literals here are CP932.
+// the raw dialog templates against their tables, the windows they create, the icon, the
+// manifest and the version. Texts are compared as UTF-16 (u"" literals): narrow literals
+// here are CP932.
 #include <windows.h>
 #include <commctrl.h>
 

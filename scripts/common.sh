@@ -58,8 +58,10 @@ setup_wine() {
         wine regedit "$ROOT/scripts/wine.reg" </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
-    # A warm, persistent server that does not hold our pipes open.
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A warm, persistent server that does not hold our pipes open. It fails when the
+    # prefix's server runs already (scripts/test has one when a step starts scripts/run),
+    # which is just as good.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

@@ -13,6 +13,7 @@
 
 #include "cli/RecordJson.h"
 #include "cli/Settings.h"
+#include "Version.h"
 #include "config/ConfigData.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer(std::string("\n") + ValueSyntaxHelp() + "\n" + kFooter);
     app.require_subcommand(1, 1);
     app.fallthrough();  // --dir also after the command
+    app.set_version_flag("--version", std::string(kProgram) + " " + QV_VERSION_TEXT,
+                         "Print the version and exit");
     std::string folder = ".";
     app.add_option("--dir", folder,
                    "The game's folder, the one that holds the system folder (default: the current "
@@ -188,7 +191,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help or --version
         app.exit(e, out, err);
         out.flush();
         return kExitOk;

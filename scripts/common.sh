@@ -30,12 +30,25 @@ install_packages() {
     fi
 }
 
+# Wine writes a window's X title (WM_NAME) and reads Unix file names in the encoding
+# of the locale. Under C, POSIX or no LANG at all that is ASCII: a box titled 警告 gets
+# the title "??", which no search by name finds, and a game folder with a Japanese
+# name cannot be opened. So Wine, and the X tools that look for its windows, run
+# under a UTF-8 locale: the caller's when it is one, else C.UTF-8 (always there).
+use_utf8_locale() {
+    if [ "$(locale charmap 2>/dev/null)" != "UTF-8" ]; then
+        export LC_ALL=C.UTF-8
+    fi
+}
+
 # A private, quiet Wine prefix of the project's own; Japanese UI fonts mapped to
 # IPAGothic so screenshots are readable whatever fonts Wine ships.
 setup_wine() {
+    use_utf8_locale
     export WINEPREFIX="${QV_WINEPREFIX:-$ROOT/build/wineprefix}"
     export WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml="
+    # No Mono or Gecko installer prompts; the caller's own overrides come after ours.
+    export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
     export WINEARCH=win64
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         log "creating Wine prefix $WINEPREFIX"
@@ -45,8 +58,10 @@ setup_wine() {
         wine regedit "$ROOT/scripts/wine.reg" </dev/null >/dev/null 2>&1 || true
         wineserver -w </dev/null >/dev/null 2>&1 || true
     fi
-    # A warm, persistent server that does not hold our pipes open.
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A warm, persistent server that does not hold our pipes open. It fails when the
+    # prefix's server runs already (scripts/test has one when a step starts scripts/run),
+    # which is just as good.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

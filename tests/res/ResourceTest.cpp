@@ -1,6 +1,7 @@
 // Checks the resources linked into this test program exactly as into quorvel_config:
-// the raw dialog templates against their tables, the windows they create, the icon and
-// the manifest. Texts are compared as UTF-16 (u"" literals): narrow literals here are CP932.
+// the raw dialog templates against their tables, the windows they create, the icon, the
+// manifest and the version. Texts are compared as UTF-16 (u"" literals): narrow literals
+// here are CP932.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <cwctype>
 #include <ostream>
 #include <string>
@@ -588,6 +591,89 @@ TEST(Manifest, MakesTheProcessPerMonitorDpiAware) {
     ASSERT_NE(awarenessOf, nullptr);
     constexpr int kPerMonitorAware = 2; // DPI_AWARENESS_PER_MONITOR_AWARE
     EXPECT_EQ(awarenessOf(getContext()), kPerMonitorAware);
+}
+
+// The version as Explorer's Details tab reads it (the version API over the program's
+// own file): numbers and texts from the project version, one Japanese table.
+std::u16string Widened(const char* ascii) {
+    return std::u16string(ascii, ascii + std::strlen(ascii));
+}
+
+class VersionInfo {
+  public:
+    VersionInfo() {
+        wchar_t path[MAX_PATH] = {};
+        GetModuleFileNameW(nullptr, path, MAX_PATH);
+        DWORD ignored = 0;
+        m_data.resize(GetFileVersionInfoSizeW(path, &ignored));
+        if (m_data.empty() ||
+            !GetFileVersionInfoW(path, 0, static_cast<DWORD>(m_data.size()), m_data.data()))
+            m_data.clear();
+    }
+    bool Loaded() const { return !m_data.empty(); }
+    // The value at `path` and its size in bytes; null when there is none.
+    const void* Query(const wchar_t* path, UINT& bytes) {
+        void* value = nullptr;
+        bytes = 0;
+        if (!VerQueryValueW(m_data.data(), path, &value, &bytes))
+            return nullptr;
+        return value;
+    }
+    std::u16string Text(const std::wstring& path) {
+        UINT chars = 0;
+        const void* value = Query(path.c_str(), chars);
+        return value ? std::u16string(static_cast<const char16_t*>(value)) : u"(missing)";
+    }
+
+  private:
+    std::vector<char> m_data;
+};
+
+TEST(Version, CarriesTheProjectVersionInOneJapaneseTable) {
+    ASSERT_EQ(Languages(RT_VERSION, VS_VERSION_INFO), std::vector<WORD>{kJapanese});
+    unsigned major = 0, minor = 0, patch = 0, tweak = 0;
+    ASSERT_GE(std::sscanf(QV_PROJECT_VERSION, "%u.%u.%u.%u", &major, &minor, &patch, &tweak), 3)
+        << QV_PROJECT_VERSION;
+
+    VersionInfo info;
+    ASSERT_TRUE(info.Loaded()) << GetLastError();
+    UINT bytes = 0;
+    auto fixed = static_cast<const VS_FIXEDFILEINFO*>(info.Query(L"\\", bytes));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_EQ(bytes, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(minor, major));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(tweak, patch));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(minor, major));
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(tweak, patch));
+    EXPECT_EQ(fixed->dwFileFlags, 0u);
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    // Japanese (0411) with code page 932 (03A4), and no other language.
+    auto translation = static_cast<const WORD*>(info.Query(L"\\VarFileInfo\\Translation", bytes));
+    ASSERT_NE(translation, nullptr);
+    ASSERT_EQ(bytes, 2 * sizeof(WORD)) << "exactly one language";
+    EXPECT_EQ(translation[0], 0x0411);
+    EXPECT_EQ(translation[1], 932);
+
+    const std::u16string version = Widened(QV_PROJECT_VERSION);
+    const struct {
+        const wchar_t* name;
+        std::u16string text;
+    } strings[] = {
+        {L"ProductName", u"quorvel_config"},
+        {L"FileDescription", u"quorvel 設定ツール"},
+        {L"FileVersion", version},
+        {L"ProductVersion", version},
+        {L"LegalCopyright", u"Copyright (C) 2026 quorvel_config 開発チーム"},
+        {L"OriginalFilename", u"quorvel_config.exe"},
+        {L"InternalName", u"quorvel_config"},
+    };
+    for (const auto& s : strings) {
+        SCOPED_TRACE(std::string(s.name, s.name + std::wcslen(s.name)));
+        EXPECT_EQ(info.Text(std::wstring(L"\\StringFileInfo\\041103a4\\") + s.name), s.text);
+    }
 }
 
 } // namespace

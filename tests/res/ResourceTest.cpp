@@ -562,6 +562,10 @@ TEST(Manifest, AsksForCommonControls6AndIsInEffect) {
                                "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\"",
                                ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"})
         EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
+    // The program's own identity carries the project version, as its version resource does.
+    const std::string identity = "name=\"Quorvel.QuorvelConfig\" version=\"" +
+                                 std::string(QV_PROJECT_VERSION) + ".0\"";
+    EXPECT_NE(manifest.find(identity), std::string::npos) << identity;
 
     // The loader activates the program's manifest, so the common controls we link against
     // are the side-by-side version 6 assembly, not the system's version 5 library.

@@ -38,9 +38,19 @@ bool CCurrentDirectory::Enter(const std::string& folder, std::string& reason) {
     const fs::path previous = fs::current_path(ec);
     if (!ec)
         m_previous = previous.wstring();
-    fs::current_path(fs::u8path(folder), ec);
+    const fs::path target = fs::u8path(folder);
+    fs::current_path(target, ec);
     if (ec) {
-        reason = ReasonFor(ec);
+        // The C library maps some Windows errors to nothing useful ("invalid
+        // argument" for a file): what is at the path says more.
+        std::error_code statusError;
+        const fs::file_status status = fs::status(target, statusError);
+        if (fs::exists(status) && !fs::is_directory(status))
+            reason = "not a folder";
+        else if (!fs::exists(status) && !statusError)
+            reason = "no such folder";
+        else
+            reason = ReasonFor(ec);
         return false;
     }
     m_moved = true;

@@ -10,6 +10,10 @@
 
 #include "tests/cli/CfgProcess.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 // Files with something in every corner: tails past both formats, game bits.
@@ -139,5 +143,73 @@ TEST(RealProgram, ManyRunsAtOnceOnOneFolderLoseNoChange) {
         EXPECT_EQ(document.at(name), reference.at(name)) << name << " lost";
     }
 }
+
+#ifdef _WIN32
+
+// Another program's unshared hold on a settings file, as the game's or the
+// settings window's while it reads or writes.
+class HeldFile {
+  public:
+    explicit HeldFile(const std::filesystem::path& path)
+        : m_handle(CreateFileW(path.wstring().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        EXPECT_NE(m_handle, INVALID_HANDLE_VALUE);
+    }
+    ~HeldFile() { Let(); }
+    void Let() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+    }
+
+  private:
+    HANDLE m_handle;
+};
+
+// Keys no default has, so defaults written over them would show.
+void WriteOwnKeys(const GameDir& dir) {
+    WriteBaseFiles(dir);
+    Bytes config = dir.Read("config.dat");
+    for (std::size_t i = 0; i < 16; ++i)
+        PutWord(config, 4 * i, 0x41 + static_cast<std::uint32_t>(i));
+    dir.Write("config.dat", config);
+}
+
+TEST(RealProgram, AFileHeldOpenByAnotherProgramIsWaitedForNeverReplacedByDefaults) {
+    GameDir dir;
+    WriteOwnKeys(dir);
+    const DiskState before = ReadDisk(dir);
+    HeldFile game(dir.SystemPath("config.dat"));
+    CfgProcess run(InFolder(dir, {"set", "FullScreen=1"}), StdoutTo::Capture, dir.Root());
+    ASSERT_TRUE(run.Started());
+    // Most likely the run meets the held file in this pause; if it comes only
+    // later, the outcome must be the same.
+    Sleep(1500);
+    game.Let();
+    const CliResult result = run.Wait();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "") << "no load warning: the file was read once it was free";
+    EXPECT_EQ(result.out, "FullScreen = 1\n");
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(before.config));
+    EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 0x08000000 | 2u);
+}
+
+TEST(RealProgram, AFileHeldOpenForGoodEndsTheRunWithOneLineAndNothingWritten) {
+    GameDir dir;
+    WriteOwnKeys(dir);
+    const DiskState before = ReadDisk(dir);
+    HeldFile game(dir.SystemPath("config.dat"));
+    CfgProcess run(InFolder(dir, {"set", "FullScreen=1"}), StdoutTo::Capture, dir.Root());
+    ASSERT_TRUE(run.Started());
+    const CliResult result = run.Wait();
+    game.Let();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(LineCount(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("kept the settings files open"), std::string::npos) << result.err;
+    EXPECT_TRUE(ReadDisk(dir) == before);
+}
+
+#endif
 
 } // namespace

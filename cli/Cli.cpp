@@ -223,7 +223,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     importCommand->footer(
         "\nExample: quorvel-cfg import settings.json\n"
         "The document must hold every member of an export once; the load results may "
-        "be left out.\nAt most 1 MiB is read (an export is about 3 KB), and FILE must "
+        "be left out.\nAt most 1 MiB is read (an export is under 2 KB), and FILE must "
         "be a regular file.");
 
     try {

@@ -1,7 +1,7 @@
 #pragma once
 // Where import's document comes from: a file named on the command line or
 // standard input. Either way no more than kImportLimit bytes are read, far more
-// than any export holds (about 3 KB), so an endless or huge input is refused
+// than any export holds (under 2 KB), so an endless or huge input is refused
 // quickly with bounded memory. A file must be a regular file: a directory,
 // device, FIFO or socket is refused without being read (a FIFO is never waited
 // on). Files that report a size of 0 but have contents (/proc) are read as far

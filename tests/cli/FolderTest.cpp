@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "tests/cli/CliRun.h"
@@ -10,6 +11,8 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -63,6 +66,32 @@ TEST(Folder, ARelativeDirFromADeletedCurrentFolderNamesItsRealCause) {
                                   (std::string(folder) == "." ? " (it was deleted)" : "") + "\n");
     }
     EXPECT_FALSE(dir.Exists("config2.dat"));
+}
+
+TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
+    // Root enters any folder, so the run happens in a child as an ordinary user.
+    GameDir dir;
+    std::filesystem::create_directories("locked/system");
+    chmod("locked", 0700);
+    chmod(dir.Root().c_str(), 0755);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(77);
+        const CliResult result = RunCfg({"--dir", "locked", "show"});
+        const bool named =
+            result.err ==
+            "quorvel-cfg: cannot use 'locked' as the game folder: no permission to enter it\n";
+        _exit(result.status == 2 && result.out.empty() && named ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "cannot drop root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "exit 2 and one line naming the missing permission";
 }
 
 // Holds the lock a run of quorvel-cfg takes, as another run would.

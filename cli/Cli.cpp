@@ -1,20 +1,26 @@
 #include "cli/Cli.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "cli/CurrentDirectory.h"
+#include "cli/FolderLock.h"
+#include "cli/ImportSource.h"
+#include "cli/Patience.h"
 #include "cli/RecordJson.h"
 #include "cli/Settings.h"
 #include "Version.h"
 #include "config/ConfigData.h"
+#include "config/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -30,59 +36,78 @@ const char kConfig2LoadFailed[] = "system/config2.dat の読み込みに失敗�
 const char kConfigSaveFailed[] = "ファイル、system/config.dat の保存に失敗しました";
 const char kConfig2SaveFailed[] = "ファイル、system/config2.dat の保存に失敗しました";
 
-int Fail(std::ostream& err, const std::string& message) {
-    err << kProgram << ": " << message << "\n";
-    err.flush();
-    return kExitBadInput;
+// One line whatever the message holds: a file name or a JSON key may carry a
+// line break or other control characters, which are shown escaped.
+std::string OneLine(const std::string& message) {
+    std::string line;
+    for (unsigned char c : message) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            line += escaped;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
 }
 
-// The file layer opens paths relative to the current directory, so the game
-// folder becomes the current directory for the command's run, and stops being
-// it afterwards (the tests run many commands in one process).
-class CCurrentDirectory {
-  public:
-    explicit CCurrentDirectory(const fs::path& folder, std::error_code& ec) {
-        m_previous = fs::current_path(ec);
-        if (!ec)
-            fs::current_path(folder, ec);
-        m_moved = !ec;
-    }
-    ~CCurrentDirectory() {
-        std::error_code ec;
-        if (m_moved)
-            fs::current_path(m_previous, ec);
-    }
-    CCurrentDirectory(const CCurrentDirectory&) = delete;
-    CCurrentDirectory& operator=(const CCurrentDirectory&) = delete;
-
-  private:
-    fs::path m_previous;
-    bool m_moved = false;
-};
+int Fail(std::ostream& err, const std::string& message, int status = kExitBadInput) {
+    err << kProgram << ": " << OneLine(message) << "\n";
+    err.flush();
+    return status;
+}
 
 // The record of the current folder's files, as the settings window would start
-// with it, that never writes on its own: only an explicit save does.
-std::unique_ptr<CConfigData> LoadRecord(std::ostream& err) {
-    auto record = std::make_unique<CConfigData>();
-    record->KeepFilesOnDestroy();
-    if (record->ConfigLoaded == 0)
-        err << kProgram << ": 警告: " << kConfigLoadFailed << "\n";
-    if (record->Config2Loaded == 0)
-        err << kProgram << ": 警告: " << kConfig2LoadFailed << "\n";
-    err.flush();
-    return record;
+// with it, that never writes on its own: only an explicit save does. A file that
+// another program holds open (Windows opens them unshared) is waited for: its
+// failed load says nothing of its contents, and the defaults that stand in for it
+// must never be written over it. Null when the wait ran out.
+std::unique_ptr<CConfigData> LoadRecord(const CPatience& patience, std::ostream& err) {
+    for (;;) {
+        const unsigned busyBefore = SettingsFile::BusyRefusals();
+        auto record = std::make_unique<CConfigData>();
+        record->KeepFilesOnDestroy();
+        if (SettingsFile::BusyRefusals() == busyBefore) {
+            if (record->ConfigLoaded == 0)
+                err << kProgram << ": 警告: " << kConfigLoadFailed << "\n";
+            if (record->Config2Loaded == 0)
+                err << kProgram << ": 警告: " << kConfig2LoadFailed << "\n";
+            err.flush();
+            return record;
+        }
+        if (!patience.WaitAMoment())
+            return nullptr;
+    }
+}
+
+// One file's save; an open refused only because another program holds the file
+// wrote nothing, so it is tried again while patience lasts.
+bool Save(std::int32_t (CConfigData::*save)() const, const CConfigData& record,
+          const CPatience& patience) {
+    for (;;) {
+        const unsigned busyBefore = SettingsFile::BusyRefusals();
+        if ((record.*save)())
+            return true;
+        if (SettingsFile::BusyRefusals() == busyBefore || !patience.WaitAMoment())
+            return false;
+    }
 }
 
 // Both files, the second whatever the first gave, as the window closes.
-int SaveBoth(const CConfigData& record, std::ostream& err) {
+int SaveBoth(const CConfigData& record, const CPatience& patience, std::ostream& err) {
     int status = kExitOk;
-    if (!record.SaveConfig()) {
+    if (!Save(&CConfigData::SaveConfig, record, patience)) {
         err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
-        status = kExitWriteFailed;
+        status = kExitFailed;
     }
-    if (!record.SaveConfig2()) {
+    if (!Save(&CConfigData::SaveConfig2, record, patience)) {
         err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
-        status = kExitWriteFailed;
+        status = kExitFailed;
     }
     err.flush();
     return status;
@@ -90,19 +115,28 @@ int SaveBoth(const CConfigData& record, std::ostream& err) {
 
 const char* SectionTitle(Group group) {
     switch (group) {
-    case Group::LoadResult: return "load results";
-    case Group::Key: return "keyboard keys: key.<keyboard>.<action>";
-    case Group::Pad: return "pad buttons: pad.<pad>.<game button>";
-    case Group::Player: return "players: player.<input>";
-    case Group::Flag: return "flags";
-    case Group::PassThrough: return "kept for the game as they are";
-    case Group::Word: return "flag words";
+    case Group::LoadResult:
+        return "load results";
+    case Group::Key:
+        return "keyboard keys: key.<keyboard>.<action>";
+    case Group::Pad:
+        return "pad buttons: pad.<pad>.<game button>";
+    case Group::Player:
+        return "players: player.<input>";
+    case Group::Flag:
+        return "flags";
+    case Group::PassThrough:
+        return "kept for the game as they are";
+    case Group::Word:
+        return "flag words";
     }
     return "";
 }
 
-void ShowText(const CConfigData& record, std::ostream& out) {
-    out << "game folder: " << fs::current_path().u8string() << "\n";
+void ShowText(const CConfigData& record, const std::string& folder, std::ostream& out) {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    out << "game folder: " << (ec ? folder : here.u8string()) << "\n";
     bool first = true;
     Group group = Group::LoadResult;
     for (const Setting& setting : Settings()) {
@@ -117,26 +151,24 @@ void ShowText(const CConfigData& record, std::ostream& out) {
     }
 }
 
-bool ReadAll(std::istream& stream, std::string& text) {
-    text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    return !stream.bad();
-}
-
 const char kFooter[] =
     "'quorvel-cfg COMMAND --help' tells more about each command.\n"
-    "Exit status: 0 done; 1 a settings file could not be written; 2 bad command, name, value,\n"
-    "JSON or folder, and then nothing is written. show, get and export never write.\n"
-    "A file that fails to load is reported and its defaults are used, as the settings window does.\n";
+    "Exit status: 0 done; 1 a settings file or the output could not be written, or the game "
+    "folder\n"
+    "stayed busy (another run, or the game holding its files) for 10 seconds; 2 bad command, "
+    "name,\n"
+    "value, JSON or folder, and then nothing is written. show, get and export never write.\n"
+    "Runs on one game folder take turns: no change of one is lost to another.\n"
+    "A file that fails to load is reported and its defaults are used, as the settings window "
+    "does.\n";
 
-}  // namespace
-
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
     CLI::App app{"Shows and changes the quorvel game's settings (system/config.dat and\n"
                  "system/config2.dat of the game folder), as the settings window does.",
                  kProgram};
     app.footer(std::string("\n") + ValueSyntaxHelp() + "\n" + kFooter);
     app.require_subcommand(1, 1);
-    app.fallthrough();  // --dir also after the command
+    app.fallthrough(); // --dir also after the command
     app.set_version_flag("--version", std::string(kProgram) + " " + QV_VERSION_TEXT,
                          "Print the version and exit");
     std::string folder = ".";
@@ -146,12 +178,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         ->type_name("GAME_DIR");
 
     bool json = false;
-    CLI::App* show = app.add_subcommand("show", "Print every setting with its value (writes nothing)");
+    CLI::App* show =
+        app.add_subcommand("show", "Print every setting with its value (writes nothing)");
     show->add_flag("--json", json, "Print the same as a JSON object of name: text");
     show->footer("\nExample: quorvel-cfg --dir ~/games/quorvel show");
 
     std::string getName;
-    CLI::App* get = app.add_subcommand("get", "Print one setting's value as show does (writes nothing)");
+    CLI::App* get =
+        app.add_subcommand("get", "Print one setting's value as show does (writes nothing)");
     get->add_option("NAME", getName, "A setting name as show lists it")->required();
     get->footer("\nExamples: quorvel-cfg get FullScreen; quorvel-cfg get key.1.up");
 
@@ -169,8 +203,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                 ValueSyntaxHelp());
 
     std::vector<std::string> parts;
-    CLI::App* reset = app.add_subcommand("reset", "Put settings back to their defaults, then write both files");
-    reset->add_option("WHAT", parts, "all (the default), keys, pads, players or flags; several may be given")
+    CLI::App* reset =
+        app.add_subcommand("reset", "Put settings back to their defaults, then write both files");
+    reset
+        ->add_option("WHAT", parts,
+                     "all (the default), keys, pads, players or flags; several may be given")
         ->check(CLI::IsMember({"all", "keys", "pads", "players", "flags"}));
     reset->footer("\nflags keeps the bits the game owns (flags1.passthrough, flags2.passthrough, "
                   "extra1 to extra3), as the settings window's reset does.");
@@ -182,12 +219,15 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                           "button 1 to 12, a player 1 to 6, a flag field's value.");
 
     std::string importFile;
-    CLI::App* importCommand =
-        app.add_subcommand("import", "Write the record given as JSON (as export prints it) to both files");
-    importCommand->add_option("FILE", importFile, "The JSON file, or - for standard input")->required();
-    importCommand->footer("\nExample: quorvel-cfg import settings.json\n"
-                          "The document must hold every member of an export; the load results may be "
-                          "left out.");
+    CLI::App* importCommand = app.add_subcommand(
+        "import", "Write the record given as JSON (as export prints it) to both files");
+    importCommand->add_option("FILE", importFile, "The JSON file, or - for standard input")
+        ->required();
+    importCommand->footer(
+        "\nExample: quorvel-cfg import settings.json\n"
+        "The document must hold every member of an export once; the load results may "
+        "be left out.\nAt most 1 MiB is read (an export is under 2 KB), and FILE must "
+        "be a regular file.");
 
     try {
         app.parse(argc, argv);
@@ -215,7 +255,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (get->parsed()) {
         getSetting = FindSetting(getName);
         if (!getSetting)
-            return Fail(err, "unknown setting '" + getName + "' ('quorvel-cfg show' lists every name)");
+            return Fail(err,
+                        "unknown setting '" + getName + "' ('quorvel-cfg show' lists every name)");
     }
     std::vector<Assignment> changes;
     for (const std::string& argument : assignments) {
@@ -228,37 +269,60 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CConfigData imported{CConfigData::NoLoad{}};
     imported.KeepFilesOnDestroy();
     if (importCommand->parsed()) {
+        // Read from where the command was given, before the game folder is entered.
         std::string text;
-        if (importFile == "-") {
-            if (!ReadAll(in, text))
-                return Fail(err, "cannot read standard input");
-        } else {
-            std::ifstream file(fs::u8path(importFile), std::ios::binary);
-            if (!file || !ReadAll(file, text))
-                return Fail(err, "cannot read '" + importFile + "'");
-        }
         std::string error;
+        const bool read = importFile == "-" ? ReadImportStream(in, text, error)
+                                            : ReadImportFile(importFile, text, error);
+        if (!read)
+            return Fail(err, error);
         if (!ImportJson(text, imported, error))
-            return Fail(err, (importFile == "-" ? std::string("standard input") : importFile) + ": " + error);
+            return Fail(err, (importFile == "-" ? std::string("standard input") : importFile) +
+                                 ": " + error);
     }
 
-    const fs::path root = fs::u8path(folder);
+    CCurrentDirectory inFolder;
+    std::string reason;
+    if (!inFolder.Enter(folder, reason))
+        return Fail(err, "cannot use '" + folder + "' as the game folder: " + reason);
     std::error_code ec;
-    if (!fs::is_directory(root / "system", ec))
-        return Fail(err, "'" + folder + "' has no system folder: give the game's folder with --dir");
-    CCurrentDirectory inFolder(root, ec);
-    if (ec)
-        return Fail(err, "cannot enter '" + folder + "': " + ec.message());
+    const fs::file_status system = fs::status("system", ec);
+    if (!fs::exists(system)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return Fail(err, "cannot look into '" + folder + "': " + ec.message());
+        // A folder that was deleted while a shell sat in it can still be entered.
+        std::error_code linkError;
+        if (fs::hard_link_count(".", linkError) == 0 && !linkError)
+            return Fail(err, "cannot use '" + folder +
+                                 "' as the game folder: no such folder (it was deleted)");
+        return Fail(err,
+                    "'" + folder + "' has no system folder: give the game's folder with --dir");
+    }
+    if (!fs::is_directory(system))
+        return Fail(err,
+                    "'" + folder + "/system' is not a folder: give the game's folder with --dir");
+
+    const bool writes = set->parsed() || reset->parsed() || importCommand->parsed();
+    const CPatience patience;
+    CFolderLock lock;
+    if (!lock.Acquire(writes ? CFolderLock::Use::Write : CFolderLock::Use::Read, patience, reason))
+        return Fail(err, reason, kExitFailed);
 
     if (importCommand->parsed())
-        return SaveBoth(imported, err);
+        return SaveBoth(imported, patience, err);
 
-    const std::unique_ptr<CConfigData> record = LoadRecord(err);
+    const std::unique_ptr<CConfigData> record = LoadRecord(patience, err);
+    if (!record)
+        return Fail(
+            err,
+            "another program (the game?) kept the settings files open for too long; nothing "
+            "written, try again once it has closed",
+            kExitFailed);
     if (show->parsed()) {
         if (json)
             out << ShowJson(*record);
         else
-            ShowText(*record, out);
+            ShowText(*record, folder, out);
     } else if (get->parsed()) {
         out << TextOf(*record, *getSetting) << "\n";
     } else if (exportCommand->parsed()) {
@@ -266,7 +330,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     } else if (set->parsed()) {
         for (const Assignment& change : changes)
             Apply(*record, change);
-        const int status = SaveBoth(*record, err);
+        const int status = SaveBoth(*record, patience, err);
         if (status == kExitOk) {
             for (const Assignment& change : changes)
                 out << change.setting->name << " = " << TextOf(*record, *change.setting) << "\n";
@@ -289,10 +353,35 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             record->SetDefaultPlayers();
         if (wants("flags"))
             record->SetDefaultFlags();
-        return SaveBoth(*record, err);
+        return SaveBoth(*record, patience, err);
     }
     out.flush();
     return kExitOk;
 }
 
-}  // namespace qvcli
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           std::istream& in) {
+    int status;
+    try {
+        status = Run(argc, argv, out, err, in);
+    } catch (const std::bad_alloc&) {
+        status = Fail(err, "out of memory", kExitFailed);
+    } catch (const std::exception& e) {
+        status = Fail(err, std::string("stopped: ") + e.what(), kExitFailed);
+    }
+    // Whatever was printed must have arrived: a backup made with 'export > file'
+    // on a full disk is no backup. A run that failed already said why.
+    out.flush();
+    if (!out && status == kExitOk) {
+        const int cause = errno;
+        return Fail(err,
+                    std::string("cannot write to standard output") +
+                        (cause ? std::string(": ") + std::strerror(cause) : ""),
+                    kExitFailed);
+    }
+    return status;
+}
+
+} // namespace qvcli

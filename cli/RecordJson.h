@@ -13,11 +13,12 @@ namespace qvcli {
 std::string ExportJson(const CConfigData& record);
 
 // Fills an all-zero record (CConfigData::NoLoad) from `text`. Every setting must
-// be there and nothing else; the load results may be left out and are ignored. On
-// failure false and a one-line reason naming the culprit, the record half-filled.
+// be there once and nothing else; the load results may be left out and are
+// ignored. On failure false and a one-line reason naming the culprit (a member
+// given twice is named too), the record half-filled. Never throws for any text.
 bool ImportJson(const std::string& text, CConfigData& record, std::string& error);
 
 // name -> the text show prints, for show --json.
 std::string ShowJson(const CConfigData& record);
 
-}  // namespace qvcli
+} // namespace qvcli

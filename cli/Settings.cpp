@@ -35,8 +35,10 @@ template <void (CConfigData::*Set)(std::int32_t)> void CallSetter(CConfigData& r
     (record.*Set)(AsInt32(value));
 }
 
+// The setter takes an unsigned word, in which -1 would be a large number and
+// store 99; a number below 20 stores 0, negative ones included.
 void SetNumberSetting(CConfigData& record, std::int64_t value) {
-    record.SetNumberSetting(static_cast<std::uint32_t>(value));
+    record.SetNumberSetting(value < 0 ? 0u : static_cast<std::uint32_t>(value));
 }
 
 struct FlagField {
@@ -204,6 +206,27 @@ bool ParseInteger(const std::string& text, std::int64_t& value) {
         magnitude = magnitude * base + digit;
     }
     value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Written as a whole number, however large: a value that fails to parse is then
+// out of range rather than malformed.
+bool IsWholeNumber(const std::string& text) {
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    bool hex = false;
+    if (text.size() - pos > 2 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+        hex = true;
+        pos += 2;
+    }
+    if (pos == text.size())
+        return false;
+    for (; pos < text.size(); ++pos) {
+        const char c = AsciiLower(text[pos]);
+        if (!(c >= '0' && c <= '9') && !(hex && c >= 'a' && c <= 'f'))
+            return false;
+    }
     return true;
 }
 
@@ -493,7 +516,8 @@ bool ParseAssignment(const std::string& argument, Assignment& assignment, std::s
     default: break;
     }
     if (!ok) {
-        error = "bad value '" + text + "' for " + setting->name + ": expected " + expected;
+        error = "bad value '" + text + "' for " + setting->name + ": " +
+                (IsWholeNumber(text) ? "out of range, " : "") + "expected " + expected;
         return false;
     }
     assignment.setting = setting;
@@ -512,41 +536,39 @@ void Apply(CConfigData& record, const Assignment& assignment) {
     }
 }
 
-bool CheckImported(const Setting& setting, std::int64_t number, std::string& error) {
-    std::string range;
-    bool ok = false;
+std::string ImportedRange(const Setting& setting) {
     switch (setting.group) {
-    case Group::LoadResult:
-        range = "0 or 1";
-        ok = number == 0 || number == 1;
-        break;
-    case Group::Key:
-        range = "0 to 4294967295";
-        ok = number >= 0 && number <= kUint32Max;
-        break;
+    case Group::LoadResult: return "0 or 1";
+    case Group::Key: return "0 to 4294967295";
     case Group::Pad:
-    case Group::Player:
-        // The number is the stored word plus one.
-        range = "-2147483647 to 2147483648";
-        ok = number >= kInt32Min + 1 && number <= kInt32Max + 1;
-        break;
-    case Group::Flag: {
-        const FlagField& field = kFlagFields[setting.index];
-        range = RangeOf(field);
-        ok = Encode(field, number) >= 0;
-        break;
-    }
+    case Group::Player: return "-2147483647 to 2147483648";  // the stored word plus one
+    case Group::Flag: return RangeOf(kFlagFields[setting.index]);
     case Group::PassThrough: {
         const PassThrough& pass = kPassThrough[setting.index];
-        range = pass.mask == 0xFFFFFFFFu ? "0 to 4294967295"
-                                         : "a number with no bits outside " + Hex(pass.mask, 8);
+        return pass.mask == 0xFFFFFFFFu ? "0 to 4294967295" : "a number with no bits outside " + Hex(pass.mask, 8);
+    }
+    case Group::Word: break;
+    }
+    return "nothing: not part of an export";
+}
+
+bool CheckImported(const Setting& setting, std::int64_t number, std::string& error) {
+    bool ok = false;
+    switch (setting.group) {
+    case Group::LoadResult: ok = number == 0 || number == 1; break;
+    case Group::Key: ok = number >= 0 && number <= kUint32Max; break;
+    case Group::Pad:
+    case Group::Player: ok = number >= kInt32Min + 1 && number <= kInt32Max + 1; break;
+    case Group::Flag: ok = Encode(kFlagFields[setting.index], number) >= 0; break;
+    case Group::PassThrough: {
+        const PassThrough& pass = kPassThrough[setting.index];
         ok = number >= 0 && number <= kUint32Max && (static_cast<std::uint32_t>(number) & ~pass.mask) == 0;
         break;
     }
-    case Group::Word: range = "nothing: not part of an export"; break;
+    case Group::Word: break;
     }
     if (!ok)
-        error = "'" + setting.name + "' is " + Text(number) + ", expected " + range;
+        error = "'" + setting.name + "' is " + Text(number) + ", expected " + ImportedRange(setting);
     return ok;
 }
 
@@ -581,7 +603,7 @@ std::string ValueSyntaxHelp() {
            "  UseDirectInput UseDirectSound UseDirectShow\n"
            "      1 lets the game use that DirectX component, 0 forbids it (as the window's boxes)\n"
            "  ScreenshotFormat   JPEG (0), PNG (1), BMP (2); a number keeps its low 2 bits\n"
-           "  NumberSetting      0 or 20 to 99: below 20 stores 0, above 99 stores 99\n"
+           "  NumberSetting      0 or 20 to 99: a number below 20 (negative too) stores 0, above 99 stores 99\n"
            "  SettingA           1 to 4; a number keeps (value - 1) & 3\n"
            "  SettingB SettingC  0 to 7; a number keeps its low 3 bits\n"
            "  TextureFormat      A8R8G8B8 (21), A1R5G5B5 (25), A4R4G4B4 (26), A8R3G3B2 (29)\n"

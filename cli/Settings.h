@@ -62,6 +62,8 @@ void Apply(CConfigData& record, const Assignment& assignment);
 // bit for bit. Flag fields and pass-through bits are ORed into the flag words, so
 // the caller starts from zero words.
 bool CheckImported(const Setting& setting, std::int64_t number, std::string& error);
+// The numbers import takes for `setting`, in words ("0 to 4294967295").
+std::string ImportedRange(const Setting& setting);
 void StoreImported(CConfigData& record, const Setting& setting, std::int64_t number);
 
 // The values set accepts, for --help.

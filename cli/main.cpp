@@ -1,8 +1,12 @@
 // quorvel-cfg's entry: hands the command line to RunCli as UTF-8. On Windows the
 // arguments come from the UTF-16 command line and the output goes to a console as
 // UTF-16 (WriteConsoleW), so Japanese reads right whatever the console's code
-// page; redirected output stays UTF-8 bytes.
+// page; redirected output stays UTF-8 bytes. Either way a failed write of the
+// output reaches RunCli as a failed stream, which makes the run fail.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "cli/Cli.h"
@@ -42,6 +46,8 @@ class CConsoleBuf : public std::streambuf {
         m_pending.append(s, static_cast<std::size_t>(n));
         return n;
     }
+    // Short writes count as failures, and the reason goes to errno for the
+    // message RunCli prints.
     int sync() override {
         if (m_pending.empty())
             return 0;
@@ -49,22 +55,44 @@ class CConsoleBuf : public std::streambuf {
         DWORD written = 0;
         if (m_console) {
             const std::wstring wide = qvcli::Utf8ToWide(m_pending);
-            ok = WriteConsoleW(m_handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+            ok = WriteConsoleW(m_handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                               nullptr) != 0 &&
+                 written == wide.size();
         } else {
-            ok = WriteFile(m_handle, m_pending.data(), static_cast<DWORD>(m_pending.size()), &written,
-                           nullptr) != 0;
+            ok = WriteFile(m_handle, m_pending.data(), static_cast<DWORD>(m_pending.size()),
+                           &written, nullptr) != 0 &&
+                 written == m_pending.size();
         }
+        if (!ok)
+            errno = ErrnoOf(written == 0 ? GetLastError() : ERROR_DISK_FULL);
         m_pending.clear();
         return ok ? 0 : -1;
     }
 
   private:
+    static int ErrnoOf(DWORD error) {
+        switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        case ERROR_BROKEN_PIPE:
+        case ERROR_NO_DATA:
+            return EPIPE;
+        default:
+            return EIO;
+        }
+    }
+
     HANDLE m_handle;
     bool m_console = false;
     std::string m_pending;
 };
 
-}  // namespace
+} // namespace
 
 int main() {
     int argc = 0;
@@ -91,6 +119,32 @@ int main() {
 
 #else
 
-int main(int argc, char** argv) { return qvcli::RunCli(argc, argv, std::cout, std::cerr, std::cin); }
+#include <fcntl.h>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    // Started with a standard stream closed (`>&-`), the next file opened would
+    // get its number, and the output would go into a settings file. Each closed
+    // one is taken by /dev/null opened read-only, so writes to it still fail.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            const int null = open("/dev/null", O_RDONLY);
+            if (null >= 0 && null != fd) {
+                dup2(null, fd);
+                close(null);
+            }
+        }
+    }
+    int status = qvcli::RunCli(argc, argv, std::cout, std::cerr, std::cin);
+    // Some file systems report a lost write only when the file is closed. Only
+    // the descriptor goes: the C library's stdout stays valid for what runs at
+    // exit, with nothing left in it to write.
+    if ((std::fflush(stdout) != 0 || close(STDOUT_FILENO) != 0) && status == qvcli::kExitOk) {
+        std::fprintf(stderr, "quorvel-cfg: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        status = qvcli::kExitFailed;
+    }
+    return status;
+}
 
 #endif

@@ -103,7 +103,7 @@ std::int32_t CConfigData::SaveConfig() const {
         !file.WriteExactly(PadButtonAssign, sizeof PadButtonAssign) ||
         !file.WriteExactly(PlayerAssign, sizeof PlayerAssign))
         return 0;
-    return 1;
+    return file.Finish() ? 1 : 0;
 }
 
 std::int32_t CConfigData::SaveConfig2() const {
@@ -115,7 +115,7 @@ std::int32_t CConfigData::SaveConfig2() const {
     if (!file.WriteExactly(&version, sizeof version) || !file.WriteExactly(block, sizeof block))
         return 0;
     const std::uint32_t trailer = kConfig2Trailer;
-    return file.WriteExactly(&trailer, sizeof trailer) ? 1 : 0;
+    return file.WriteExactly(&trailer, sizeof trailer) && file.Finish() ? 1 : 0;
 }
 
 // ---- defaults -------------------------------------------------------------------

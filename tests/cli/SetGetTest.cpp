@@ -64,7 +64,10 @@ const SetCase kCases[] = {
     {"NumberSetting=19", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
     {"NumberSetting=20", "NumberSetting", "20", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 20u << 11},
     {"NumberSetting=150", "NumberSetting", "99", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
-    {"NumberSetting=-1", "NumberSetting", "99", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
+    // Below 20 stores 0 as the help says, negative numbers included.
+    {"NumberSetting=-1", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
+    {"NumberSetting=-2147483648", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
+    {"NumberSetting=4294967295", "NumberSetting", "99", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
     {"SettingA=4", "SettingA", "4", kConfig2, kFlags1, kBase1 | 3u << 18},
     {"SettingA=0", "SettingA", "4", kConfig2, kFlags1, kBase1 | 3u << 18},
     {"SettingA=5", "SettingA", "1", kConfig2, kFlags1, kBase1 & ~(3u << 18)},

@@ -63,9 +63,10 @@ class FileSystemFaultTest : public ::testing::Test {
     SavedFormat fresh;
 };
 
-TEST_F(FileSystemFaultTest, OnAFullDiskSavesInPlaceSucceedAndNewFilesFailEmpty) {
+TEST_F(FileSystemFaultTest, OnAFullDiskSavesInPlaceSucceedAndNewFilesFailWithoutATrace) {
     // A save never truncates, so over an existing file it needs no free block;
-    // a missing file is created, gets no byte, and the save says so.
+    // a missing file is created, gets no byte, the save says so and removes it:
+    // no empty file is left for the game (or the next start) to refuse.
     struct Case {
         const char* existing;
         const char* created;
@@ -85,8 +86,7 @@ TEST_F(FileSystemFaultTest, OnAFullDiskSavesInPlaceSucceedAndNewFilesFailEmpty) 
             EXPECT_EQ((record.*saveExisting)(), 1);
             EXPECT_EQ(Hex(dir.Read(c.existing)), Hex(WithTail(existingFormat, old)));
             EXPECT_EQ((record.*saveCreated)(), 0);
-            EXPECT_TRUE(dir.Exists(c.created));
-            EXPECT_EQ(dir.Read(c.created).size(), 0u);
+            EXPECT_FALSE(dir.Exists(c.created));
 
             // Space again (the game's log rotated, say): the next close saves it all.
             std::filesystem::remove(dir.SystemPath("filler"));
@@ -102,7 +102,7 @@ TEST_F(FileSystemFaultTest, OnAReadOnlyDiskLoadsWorkSavesFailAndTheEditsSurviveF
     const std::string system = (dir.Root() / "system").string();
     const bool ran = RunOnTmpfs("size=64k,mode=0755", [&] {
         const Bytes oldConfig = OldFile(192 + kTailLength);
-        dir.Write("config.dat", oldConfig);  // config2.dat missing
+        dir.Write("config.dat", oldConfig); // config2.dat missing
         ASSERT_EQ(mount(nullptr, system.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
         CConfigData onDisk;
@@ -124,4 +124,4 @@ TEST_F(FileSystemFaultTest, OnAReadOnlyDiskLoadsWorkSavesFailAndTheEditsSurviveF
         GTEST_SKIP() << "no mount namespace available";
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,7 @@
 // Short writes: under a file-size limit a save writes what fits, fails with 0,
-// and leaves the file as the format says: the bytes it wrote, then the old bytes,
-// never truncated. A later unhindered save writes everything.
+// and leaves a file that was there as the format says: the bytes it wrote, then
+// the old bytes, never truncated. A file the save created is removed again. A
+// later unhindered save writes everything.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct FileCase {
     const char* name;
     std::size_t formatLength;
     std::int32_t (CConfigData::*save)() const;
-    std::vector<rlim_t> shortLimits;  // the block and word boundaries and their neighbours
+    std::vector<rlim_t> shortLimits; // the block and word boundaries and their neighbours
 };
 
 const FileCase kFiles[] = {
@@ -66,10 +67,14 @@ TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {
                 PutOld(file, oldLength);
                 const Bytes old = oldLength == kNoFile ? Bytes() : OldFile(oldLength);
                 EXPECT_EQ(SaveUnderLimit(file, limit), 0);
+                if (oldLength == kNoFile) {
+                    EXPECT_FALSE(dir.Exists(file.name))
+                        << "the failed first save removes what it made";
+                    continue;
+                }
                 Bytes expected = Slice(Fresh(file), 0, limit);
                 const Bytes rest = Slice(old, limit, old.size());
                 expected.insert(expected.end(), rest.begin(), rest.end());
-                EXPECT_TRUE(dir.Exists(file.name)) << "the open creates it before any write";
                 EXPECT_EQ(Hex(dir.Read(file.name)), Hex(expected));
             }
         }
@@ -78,8 +83,8 @@ TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {
 
 TEST_F(ShortWriteTest, ALimitAtOrPastTheFormatLetsTheWholeSaveThrough) {
     for (const FileCase& file : kFiles) {
-        for (rlim_t limit : {static_cast<rlim_t>(file.formatLength),
-                             static_cast<rlim_t>(file.formatLength + 1)}) {
+        for (rlim_t limit :
+             {static_cast<rlim_t>(file.formatLength), static_cast<rlim_t>(file.formatLength + 1)}) {
             // A longer old file: the limit counts from the write position, not
             // the file's length, so its tail must not get in the way.
             for (std::size_t oldLength : {kNoFile, file.formatLength + 37}) {
@@ -111,14 +116,17 @@ TEST_F(ShortWriteTest, TheNextSaveAfterAShortOneWritesTheWholeFormatAndKeepsTheT
     }
 }
 
-TEST_F(ShortWriteTest, AFirstSaveCutShortLeavesFilesTheNextStartRefuses) {
+TEST_F(ShortWriteTest, ACutShortSaveOverAnOldFileLeavesOneTheNextStartRefuses) {
     // Refused, not half-trusted: the blocks get defaults, config2.dat's block keeps
     // the words that made it to the disk.
+    PutOld(kFiles[0], 10);
+    PutOld(kFiles[1], 10);
     ASSERT_EQ(SaveUnderLimit(kFiles[0], 100), 0);
     ASSERT_EQ(SaveUnderLimit(kFiles[1], 16), 0);
     ASSERT_EQ(dir.Read("config.dat").size(), 100u);
     ASSERT_EQ(dir.Read("config2.dat").size(), 16u);
     CConfigData next;
+    next.KeepFilesOnDestroy();
     EXPECT_EQ(next.ConfigLoaded, 0);
     EXPECT_EQ(next.Config2Loaded, 0);
     EXPECT_EQ(next.KeyAssign[0], 0x26u) << "keys defaulted, not the 100 bytes that were there";
@@ -127,4 +135,18 @@ TEST_F(ShortWriteTest, AFirstSaveCutShortLeavesFilesTheNextStartRefuses) {
     EXPECT_EQ(next.flags2, 0x0BADF00Du & ~0x3Fu) << "pass-through bits kept, named ones defaulted";
 }
 
-}  // namespace
+TEST_F(ShortWriteTest, AFirstSaveCutShortLeavesNoFileAndTheNextStartUsesDefaults) {
+    ASSERT_EQ(SaveUnderLimit(kFiles[0], 100), 0);
+    ASSERT_EQ(SaveUnderLimit(kFiles[1], 16), 0);
+    EXPECT_FALSE(dir.Exists("config.dat"));
+    EXPECT_FALSE(dir.Exists("config2.dat"));
+    CConfigData next;
+    next.KeepFilesOnDestroy();
+    EXPECT_EQ(next.ConfigLoaded, 0);
+    EXPECT_EQ(next.Config2Loaded, 0);
+    EXPECT_EQ(next.KeyAssign[0], 0x26u);
+    EXPECT_EQ(next.extra1, 0u) << "nothing half-written was read";
+    EXPECT_EQ(next.flags1, kDefaultFlags1);
+}
+
+} // namespace

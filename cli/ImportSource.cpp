@@ -36,15 +36,19 @@ template <typename ReadSome> int ReadBounded(ReadSome readSome, std::string& tex
     return 1;
 }
 
-} // namespace
-
-bool ReadImportStream(std::istream& in, std::string& text, std::string& error) {
-    const int result = ReadBounded(
+int ReadBoundedStream(std::istream& in, std::string& text) {
+    return ReadBounded(
         [&in](char* buffer, std::size_t size) -> long {
             in.read(buffer, static_cast<std::streamsize>(size));
             return in.bad() ? -1 : static_cast<long>(in.gcount());
         },
         text);
+}
+
+} // namespace
+
+bool ReadImportStream(std::istream& in, std::string& text, std::string& error) {
+    const int result = ReadBoundedStream(in, text);
     if (result < 0)
         error = "cannot read standard input";
     else if (result > 0)
@@ -74,12 +78,7 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& err
         error = "cannot read '" + path + "'";
         return false;
     }
-    const int result = ReadBounded(
-        [&in](char* buffer, std::size_t size) -> long {
-            in.read(buffer, static_cast<std::streamsize>(size));
-            return in.bad() ? -1 : static_cast<long>(in.gcount());
-        },
-        text);
+    const int result = ReadBoundedStream(in, text);
     if (result < 0)
         error = "cannot read '" + path + "'";
     else if (result > 0)

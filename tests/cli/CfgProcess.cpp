@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/support/WinePath.h"
 #else
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -34,17 +36,6 @@ std::string NextName() {
 
 namespace {
 
-// The Linux build's path as Wine's programs see it (drive Z:).
-std::wstring WinePath(const std::string& unixPath) {
-    std::string windows = unixPath;
-    if (!windows.empty() && windows[0] == '/')
-        windows = "Z:" + windows;
-    for (char& c : windows)
-        if (c == '/')
-            c = '\\';
-    return std::wstring(windows.begin(), windows.end());
-}
-
 std::wstring Widen(const std::string& utf8) {
     const int length =
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -67,7 +58,7 @@ CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
     const std::string name = NextName();
     m_out = scratch / (name + ".out");
     m_err = scratch / (name + ".err");
-    std::wstring command = L"\"" + WinePath(QV_CFG_PATH) + L"\"";
+    std::wstring command = L"\"" + WineVisiblePath(QV_CFG_PATH) + L"\"";
     for (const std::string& arg : args)
         command += L" \"" + Widen(arg) + L"\"";
 

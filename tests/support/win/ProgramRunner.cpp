@@ -24,16 +24,6 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM param) {
 
 }  // namespace
 
-std::wstring WineVisiblePath(const std::string& unixPath) {
-    std::string windows = unixPath;
-    if (!windows.empty() && windows[0] == '/')
-        windows = "Z:" + windows;
-    for (char& c : windows)
-        if (c == '/')
-            c = '\\';
-    return std::wstring(windows.begin(), windows.end());
-}
-
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     const ULONGLONG until = ::GetTickCount64() + timeoutMs;
     while (!condition()) {

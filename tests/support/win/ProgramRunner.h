@@ -13,8 +13,7 @@
 #include <functional>
 #include <string>
 
-// A path of the Linux build as Wine's programs see it (drive Z:).
-std::wstring WineVisiblePath(const std::string& unixPath);
+#include "tests/support/WinePath.h"
 
 // Polls `condition` every 20 ms until it holds or `timeoutMs` has passed.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 20000);

@@ -50,14 +50,7 @@ setup_wine() {
     # No Mono or Gecko installer prompts; the caller's own overrides come after ours.
     export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
     export WINEARCH=win64
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        log "creating Wine prefix $WINEPREFIX"
-        mkdir -p "$WINEPREFIX"
-        wineboot -i </dev/null >/dev/null 2>&1 || true
-        wineserver -w </dev/null >/dev/null 2>&1 || true
-        wine regedit "$ROOT/scripts/wine.reg" </dev/null >/dev/null 2>&1 || true
-        wineserver -w </dev/null >/dev/null 2>&1 || true
-    fi
+    make_wineprefix "$WINEPREFIX" "$ROOT/scripts/wine.reg" || true
     # A warm, persistent server that does not hold our pipes open. It fails when the
     # prefix's server runs already (scripts/test has one when a step starts scripts/run),
     # which is just as good.
@@ -65,17 +58,24 @@ setup_wine() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
-# A prefix as a player's own: made by wineboot alone, without scripts/wine.reg, so the
-# Windows face names map to whatever Wine finds (no Japanese face for "MS UI Gothic").
-# Made once; an existing one is kept.
-make_plain_wineprefix() {
-    local prefix="$1"
+# Makes the Wine prefix PREFIX unless it exists, with the registry file REG imported
+# when one is given. Without REG it is a prefix as a player's own: the Windows face names
+# map to whatever Wine finds (no Japanese face for "MS UI Gothic").
+make_wineprefix() {
+    local prefix="$1" reg="${2:-}"
     [ -f "$prefix/system.reg" ] && return 0
-    log "creating plain Wine prefix $prefix"
+    log "creating Wine prefix $prefix"
     mkdir -p "$prefix"
-    WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    (
+        export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+        export WINEDLLOVERRIDES="mscoree,mshtml="
         wineboot -i </dev/null >/dev/null 2>&1 || true
-    WINEPREFIX="$prefix" wineserver -w </dev/null >/dev/null 2>&1 || true
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+        if [ -n "$reg" ]; then
+            wine regedit "$reg" </dev/null >/dev/null 2>&1 || true
+            wineserver -w </dev/null >/dev/null 2>&1 || true
+        fi
+    )
     [ -f "$prefix/system.reg" ]
 }
 

@@ -13,14 +13,6 @@ template <class Fn> Fn User32Function(const char* name) {
                   : nullptr;
 }
 
-UINT ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return dpi > 0 ? static_cast<UINT>(dpi) : CDpi::kBase;
-}
-
 } // namespace
 
 UINT CDpi::OfWindow(HWND hWnd) {
@@ -30,7 +22,15 @@ UINT CDpi::OfWindow(HWND hWnd) {
         if (dpi != 0)
             return dpi;
     }
-    return ScreenDpi();
+    return OfScreen();
+}
+
+UINT CDpi::OfScreen() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : kBase;
 }
 
 int CDpi::Scale(int pixels, UINT dpi) {

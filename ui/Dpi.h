@@ -16,6 +16,8 @@ class CDpi {
 
     // GetDpiForWindow where the system has it, else the screen's logical DPI.
     static UINT OfWindow(HWND hWnd);
+    // The screen's logical DPI: the system DPI, which fonts made without a window use.
+    static UINT OfScreen();
     // `pixels` given at kBase, at `dpi`: rounded to the nearest pixel as MulDiv does.
     static int Scale(int pixels, UINT dpi);
     // GetSystemMetricsForDpi where the system has it, else GetSystemMetrics (whose

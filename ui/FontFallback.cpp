@@ -4,6 +4,8 @@
 #include <iterator>
 #include <map>
 
+#include "ui/FontDC.h"
+
 namespace {
 
 // The preferred faces, best first. Whether a face is monospaced comes from the system,
@@ -12,23 +14,6 @@ const wchar_t* const kPreferredFaces[] = {
     L"MS UI Gothic",          L"Meiryo UI",  L"Yu Gothic UI", L"IPAPGothic", L"IPAexGothic",
     L"Noto Sans CJK JP",      L"VL PGothic", L"TakaoPGothic", L"MS PGothic", L"IPAGothic",
     L"Noto Sans Mono CJK JP", L"VL Gothic",  L"TakaoGothic",  L"MS Gothic",
-};
-
-// A font selected into a screen DC for as long as the object lives.
-class ScreenFont {
-  public:
-    explicit ScreenFont(HFONT font) : m_dc(::GetDC(nullptr)), m_old(::SelectObject(m_dc, font)) {}
-    ~ScreenFont() {
-        ::SelectObject(m_dc, m_old);
-        ::ReleaseDC(nullptr, m_dc);
-    }
-    ScreenFont(const ScreenFont&) = delete;
-    ScreenFont& operator=(const ScreenFont&) = delete;
-    HDC Dc() const { return m_dc; }
-
-  private:
-    HDC m_dc;
-    HGDIOBJ m_old;
 };
 
 class OwnedFont {
@@ -89,9 +74,9 @@ bool CFontFallback::HasGlyphs(HFONT font, std::wstring_view text) {
                  [](wchar_t c) { return c >= L' '; });
     if (shown.empty())
         return true;
-    ScreenFont selected(font);
+    const CFontDC screen(nullptr, font);
     std::vector<WORD> glyphs(shown.size());
-    if (::GetGlyphIndicesW(selected.Dc(), shown.c_str(), static_cast<int>(shown.size()),
+    if (::GetGlyphIndicesW(screen, shown.c_str(), static_cast<int>(shown.size()),
                            glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
         return false;
     return std::find(glyphs.begin(), glyphs.end(), 0xFFFF) == glyphs.end();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "ui/DialogTemplate.h"
+#include "ui/Dpi.h"
+#include "ui/FontDC.h"
 #include "ui/FontFallback.h"
 #include "ui/TextCodec.h"
 
@@ -85,25 +87,6 @@ struct Box {
     const ButtonSet* buttons;
 };
 
-// A window's DC with a font selected, for as long as the object lives.
-class WindowFont {
-  public:
-    WindowFont(HWND hWnd, HFONT font)
-        : m_hWnd(hWnd), m_dc(::GetDC(hWnd)), m_old(::SelectObject(m_dc, font)) {}
-    ~WindowFont() {
-        ::SelectObject(m_dc, m_old);
-        ::ReleaseDC(m_hWnd, m_dc);
-    }
-    WindowFont(const WindowFont&) = delete;
-    WindowFont& operator=(const WindowFont&) = delete;
-    HDC Dc() const { return m_dc; }
-
-  private:
-    HWND m_hWnd;
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
-
 SIZE DialogUnits(HWND box, int cx, int cy) {
     RECT r = {0, 0, cx, cy};
     ::MapDialogRect(box, &r);
@@ -130,8 +113,7 @@ void Layout(HWND hWnd, const Box& box) {
     RECT text = {0, 0, maxText.cx, 0};
     int buttonWidth = button.cx;
     {
-        const WindowFont measure(hWnd, font);
-        const HDC dc = measure.Dc();
+        const CFontDC dc(hWnd, font);
         ::DrawTextW(dc, box.text.c_str(), -1, &text,
                     DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
         for (int id : box.buttons->ids) {
@@ -226,9 +208,7 @@ bool WeDraw(UINT type) {
 // The message font as a dialog font header; `face` in place of its own when given.
 CDialogTemplate::Font MessageFont(const NONCLIENTMETRICSW& metrics) {
     const LOGFONTW& message = metrics.lfMessageFont;
-    HDC dc = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
-    ::ReleaseDC(nullptr, dc);
+    const int dpi = static_cast<int>(CDpi::OfScreen());
     CDialogTemplate::Font font;
     font.face = message.lfFaceName;
     font.pointSize =

@@ -19,6 +19,8 @@
 #include "res/resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/win/WinTestUtil.h"
+#include "ui/Dpi.h"
+#include "ui/FontDC.h"
 #include "ui/TextCodec.h"
 
 namespace {
@@ -34,8 +36,7 @@ std::string Narrow(const std::wstring& text) {
 // The characters of `text` that `font` has no glyph for (line breaks aside).
 std::wstring MissingGlyphs(HFONT font, const std::wstring& text) {
     std::wstring missing;
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, font);
+    const CFontDC dc(nullptr, font);
     for (wchar_t c : text) {
         if (c == L'\n' || c == L'\r')
             continue;
@@ -44,8 +45,6 @@ std::wstring MissingGlyphs(HFONT font, const std::wstring& text) {
             glyph == 0xFFFF)
             missing.push_back(c);
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
     return missing;
 }
 
@@ -110,9 +109,7 @@ std::wstring AllTexts(HWND dialog) {
 // The templates' own font: 8 points of the face the template names, asked for as the
 // dialog manager asks (any character set).
 HFONT CreateTemplateFont(const wchar_t* face) {
-    HDC dc = ::GetDC(nullptr);
-    const int height = -::MulDiv(8, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ::ReleaseDC(nullptr, dc);
+    const int height = -::MulDiv(8, static_cast<int>(CDpi::OfScreen()), 72);
     return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
                          0, face);
 }

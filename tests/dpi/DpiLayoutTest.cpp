@@ -35,6 +35,7 @@
 #include "tests/support/win/MessageBoxWatcher.h"
 #include "tests/support/win/ModalDriver.h"
 #include "ui/Dpi.h"
+#include "ui/FontDC.h"
 
 namespace {
 
@@ -239,17 +240,9 @@ std::string Narrow(const std::wstring& text) {
 class TextMeter {
   public:
     explicit TextMeter(HWND control)
-        : m_control(control), m_dc(::GetDC(control)),
-          m_old(::SelectObject(
-              m_dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)))) {
+        : m_dc(control, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0))) {
         ::GetTextMetricsW(m_dc, &m_metrics);
     }
-    ~TextMeter() {
-        ::SelectObject(m_dc, m_old);
-        ::ReleaseDC(m_control, m_dc);
-    }
-    TextMeter(const TextMeter&) = delete;
-    TextMeter& operator=(const TextMeter&) = delete;
 
     // The widest line; '&' marks a mnemonic unless `noPrefix`.
     int Width(const std::wstring& text, bool noPrefix) const {
@@ -267,9 +260,7 @@ class TextMeter {
     int AverageCharWidth() const { return m_metrics.tmAveCharWidth; }
 
   private:
-    HWND m_control;
-    HDC m_dc;
-    HGDIOBJ m_old;
+    CFontDC m_dc;
     TEXTMETRICW m_metrics = {};
 };
 

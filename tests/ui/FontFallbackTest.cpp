@@ -20,6 +20,7 @@
 #include "tests/support/win/WinTestUtil.h"
 #include "tests/ui/ui_test_ids.h"
 #include "ui/DialogTemplate.h"
+#include "ui/FontDC.h"
 #include "ui/FontFallback.h"
 #include "ui/MessageBox.h"
 #include "ui/TextCodec.h"
@@ -261,14 +262,10 @@ BoxRun RunBox(UINT type, int answer) {
                     LOGFONTW logFont = {};
                     ::GetObjectW(font, sizeof logFont, &logFont);
                     run.face = logFont.lfFaceName;
-                    HDC dc = ::GetDC(c);
-                    HGDIOBJ old = ::SelectObject(dc, font);
                     RECT need = {0, 0, rect.right - rect.left, 0};
                     const std::wstring text = WindowTextUtf16(c);
-                    ::DrawTextW(dc, text.c_str(), -1, &need,
+                    ::DrawTextW(CFontDC(c, font), text.c_str(), -1, &need,
                                 DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-                    ::SelectObject(dc, old);
-                    ::ReleaseDC(c, dc);
                     run.textFits = need.right <= rect.right - rect.left &&
                                    need.bottom <= rect.bottom - rect.top;
                 }

@@ -180,54 +180,57 @@ constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kUint32Max = std::numeric_limits<std::uint32_t>::max();
 
-// Decimal or 0x hexadecimal, optionally signed, nothing around it.
-bool ParseInteger(const std::string& text, std::int64_t& value) {
-    std::size_t pos = 0;
+// A digit's value in `base` (10 or 16), or -1.
+int DigitValue(char c, int base) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = AsciiLower(c);
+    if (base == 16 && lower >= 'a' && lower <= 'f')
+        return lower - 'a' + 10;
+    return -1;
+}
+
+// A whole number as written: decimal or 0x hexadecimal, optionally signed, nothing
+// around it, however many digits.
+struct WholeNumberText {
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        negative = text[pos++] == '-';
     int base = 10;
+    std::string digits;
+};
+
+bool SplitWholeNumber(const std::string& text, WholeNumberText& parts) {
+    std::size_t pos = 0;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        parts.negative = text[pos++] == '-';
     if (text.size() - pos > 2 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-        base = 16;
+        parts.base = 16;
         pos += 2;
     }
-    if (pos == text.size() || text.size() - pos > 12)  // 12 digits: far beyond 32 bits, no overflow
+    if (pos == text.size())
+        return false;
+    parts.digits = text.substr(pos);
+    for (char c : parts.digits)
+        if (DigitValue(c, parts.base) < 0)
+            return false;
+    return true;
+}
+
+bool ParseInteger(const std::string& text, std::int64_t& value) {
+    WholeNumberText parts;
+    if (!SplitWholeNumber(text, parts) || parts.digits.size() > 12)  // 12 digits: far beyond 32 bits, no overflow
         return false;
     std::int64_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f')
-            digit = AsciiLower(c) - 'a' + 10;
-        else
-            return false;
-        magnitude = magnitude * base + digit;
-    }
-    value = negative ? -magnitude : magnitude;
+    for (char c : parts.digits)
+        magnitude = magnitude * parts.base + DigitValue(c, parts.base);
+    value = parts.negative ? -magnitude : magnitude;
     return true;
 }
 
 // Written as a whole number, however large: a value that fails to parse is then
 // out of range rather than malformed.
 bool IsWholeNumber(const std::string& text) {
-    std::size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        ++pos;
-    bool hex = false;
-    if (text.size() - pos > 2 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-        hex = true;
-        pos += 2;
-    }
-    if (pos == text.size())
-        return false;
-    for (; pos < text.size(); ++pos) {
-        const char c = AsciiLower(text[pos]);
-        if (!(c >= '0' && c <= '9') && !(hex && c >= 'a' && c <= 'f'))
-            return false;
-    }
-    return true;
+    WholeNumberText parts;
+    return SplitWholeNumber(text, parts);
 }
 
 // Any value a 32-bit word can take, signed or unsigned.

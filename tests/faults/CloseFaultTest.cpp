@@ -58,15 +58,8 @@ const CloseCase kFiles[] = {
     {"config2.dat", 28, &CConfigData::SaveConfig2},
 };
 
-class CloseFaultTest : public ::testing::Test {
+class CloseFaultTest : public EditedRecordTest {
   protected:
-    CloseFaultTest() {
-        EditEverything(record);
-        fresh = SaveUnhindered(dir, record);
-    }
-    const Bytes& Fresh(const CloseCase& file) const {
-        return std::string(file.name) == "config.dat" ? fresh.config : fresh.config2;
-    }
     // The save's result in a child whose close of `file` fails.
     int SaveWithFailingClose(const CloseCase& file) const {
         return InChild([&] {
@@ -75,9 +68,6 @@ class CloseFaultTest : public ::testing::Test {
         });
     }
 
-    GameDir dir;
-    CConfigData record;
-    SavedFormat fresh;
 };
 
 TEST_F(CloseFaultTest, AFailedCloseFailsTheSaveAndAFileItCreatedIsRemoved) {
@@ -93,7 +83,7 @@ TEST_F(CloseFaultTest, AFailedCloseFailsTheSaveAndAFileItCreatedIsRemoved) {
             EXPECT_EQ(SaveWithFailingClose(file), 0);
             if (existed) {
                 // In place, as every save: what the system kept is not ours to undo.
-                Bytes expected = Fresh(file);
+                Bytes expected = Fresh(file.name);
                 const Bytes tail = Slice(old, file.formatLength, old.size());
                 expected.insert(expected.end(), tail.begin(), tail.end());
                 EXPECT_EQ(Hex(dir.Read(file.name)), Hex(expected));

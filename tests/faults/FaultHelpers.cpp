@@ -109,3 +109,12 @@ Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to) {
     return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                  bytes.begin() + static_cast<std::ptrdiff_t>(to));
 }
+
+EditedRecordTest::EditedRecordTest() {
+    EditEverything(record);
+    fresh = SaveUnhindered(dir, record);
+}
+
+const Bytes& EditedRecordTest::Fresh(const std::string& name) const {
+    return name == "config.dat" ? fresh.config : fresh.config2;
+}

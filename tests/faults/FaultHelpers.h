@@ -2,6 +2,7 @@
 // Fault injection for the store's file work. Every fault is raised in a forked
 // child, so limits and mounts die with it and never reach the test runner.
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <functional>
@@ -45,3 +46,16 @@ Bytes OldFile(std::size_t length);
 
 // Bytes [from, to) of `bytes`, clamped to its size.
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t to);
+
+// The fixture of the fault tests: a game folder, a record with every field edited, and
+// what an unhindered save of that record writes.
+class EditedRecordTest : public ::testing::Test {
+  protected:
+    EditedRecordTest();
+    // What the unhindered save wrote to `name` ("config.dat" or "config2.dat").
+    const Bytes& Fresh(const std::string& name) const;
+
+    GameDir dir;
+    CConfigData record;
+    SavedFormat fresh;
+};

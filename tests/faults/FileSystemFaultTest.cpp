@@ -37,12 +37,8 @@ Bytes WithTail(const Bytes& format, const Bytes& old) {
     return bytes;
 }
 
-class FileSystemFaultTest : public ::testing::Test {
+class FileSystemFaultTest : public EditedRecordTest {
   protected:
-    FileSystemFaultTest() {
-        EditEverything(record);
-        fresh = SaveUnhindered(dir, record);
-    }
     // Runs `body` in a child with a fresh tmpfs on system/; false when skipped.
     bool RunOnTmpfs(const std::string& options, const std::function<void()>& body) {
         const std::string system = (dir.Root() / "system").string();
@@ -57,10 +53,6 @@ class FileSystemFaultTest : public ::testing::Test {
         EXPECT_EQ(status, 0) << "the child's failures are printed above";
         return true;
     }
-
-    GameDir dir;
-    CConfigData record;
-    SavedFormat fresh;
 };
 
 TEST_F(FileSystemFaultTest, OnAFullDiskSavesInPlaceSucceedAndNewFilesFailWithoutATrace) {

@@ -30,15 +30,8 @@ std::vector<std::size_t> OldLengths(const FileCase& file) {
     return {kNoFile, 0, 10, file.formatLength, file.formatLength + 37};
 }
 
-class ShortWriteTest : public ::testing::Test {
+class ShortWriteTest : public EditedRecordTest {
   protected:
-    ShortWriteTest() {
-        EditEverything(record);
-        fresh = SaveUnhindered(dir, record);
-    }
-    const Bytes& Fresh(const FileCase& file) const {
-        return std::string(file.name) == "config.dat" ? fresh.config : fresh.config2;
-    }
     void PutOld(const FileCase& file, std::size_t length) const {
         std::filesystem::remove(dir.SystemPath(file.name));
         if (length != kNoFile)
@@ -52,9 +45,6 @@ class ShortWriteTest : public ::testing::Test {
         });
     }
 
-    GameDir dir;
-    CConfigData record;
-    SavedFormat fresh;
 };
 
 TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {
@@ -72,7 +62,7 @@ TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {
                         << "the failed first save removes what it made";
                     continue;
                 }
-                Bytes expected = Slice(Fresh(file), 0, limit);
+                Bytes expected = Slice(Fresh(file.name), 0, limit);
                 const Bytes rest = Slice(old, limit, old.size());
                 expected.insert(expected.end(), rest.begin(), rest.end());
                 EXPECT_EQ(Hex(dir.Read(file.name)), Hex(expected));
@@ -91,7 +81,7 @@ TEST_F(ShortWriteTest, ALimitAtOrPastTheFormatLetsTheWholeSaveThrough) {
                 SCOPED_TRACE(std::string(file.name) + ", limit " + std::to_string(limit));
                 PutOld(file, oldLength);
                 EXPECT_EQ(SaveUnderLimit(file, limit), 1);
-                Bytes expected = Fresh(file);
+                Bytes expected = Fresh(file.name);
                 if (oldLength != kNoFile) {
                     const Bytes tail = Slice(OldFile(oldLength), file.formatLength, oldLength);
                     expected.insert(expected.end(), tail.begin(), tail.end());
@@ -109,7 +99,7 @@ TEST_F(ShortWriteTest, TheNextSaveAfterAShortOneWritesTheWholeFormatAndKeepsTheT
         PutOld(file, oldLength);
         ASSERT_EQ(SaveUnderLimit(file, file.formatLength / 2), 0);
         EXPECT_EQ((record.*file.save)(), 1);
-        Bytes expected = Fresh(file);
+        Bytes expected = Fresh(file.name);
         const Bytes tail = Slice(OldFile(oldLength), file.formatLength, oldLength);
         expected.insert(expected.end(), tail.begin(), tail.end());
         EXPECT_EQ(Hex(dir.Read(file.name)), Hex(expected));

@@ -60,12 +60,6 @@ std::wstring FaceOf(HFONT font) {
     return logFont.lfFaceName;
 }
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(window, name, 64);
-    return name;
-}
-
 // What a control shows: its text, and the items of a tab control or a combo box.
 std::vector<std::wstring> ShownTexts(HWND control) {
     std::vector<std::wstring> texts = {WindowTextUtf16(control)};
@@ -83,17 +77,8 @@ std::vector<std::wstring> ShownTexts(HWND control) {
             texts.push_back(text);
         }
     } else if (_wcsicmp(cls.c_str(), L"ComboBox") == 0) {
-        const int count = static_cast<int>(::SendMessageW(control, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            std::wstring item(static_cast<size_t>(::SendMessageW(control, CB_GETLBTEXTLEN,
-                                                                 static_cast<WPARAM>(i), 0)) +
-                                  1,
-                              L'\0');
-            ::SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                           reinterpret_cast<LPARAM>(item.data()));
-            item.resize(item.find(L'\0'));
+        for (const std::wstring& item : ComboItemsUtf16(control))
             texts.push_back(item);
-        }
     }
     return texts;
 }

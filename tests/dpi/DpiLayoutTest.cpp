@@ -34,6 +34,7 @@
 #include "tests/support/GameDir.h"
 #include "tests/support/win/MessageBoxWatcher.h"
 #include "tests/support/win/ModalDriver.h"
+#include "tests/support/win/WinTestUtil.h"
 #include "ui/Dpi.h"
 #include "ui/FontDC.h"
 
@@ -152,12 +153,6 @@ class LookDlgMain : public CDlgMain {
     }
 };
 
-std::wstring ClassOf(HWND hWnd) {
-    wchar_t name[64] = {};
-    ::GetClassNameW(hWnd, name, 64);
-    return name;
-}
-
 bool IsClass(HWND hWnd, const wchar_t* name) {
     return ::lstrcmpiW(ClassOf(hWnd).c_str(), name) == 0;
 }
@@ -264,19 +259,6 @@ class TextMeter {
     TEXTMETRICW m_metrics = {};
 };
 
-std::vector<std::wstring> ComboItems(HWND combo) {
-    std::vector<std::wstring> items;
-    const int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const auto length = ::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(length));
-        items.push_back(text);
-    }
-    return items;
-}
-
 // How wide the text of `control` is and how wide a space the control shows it in; false
 // for controls without a text of their own to fit (the tab control sizes its tabs to
 // their texts itself).
@@ -322,7 +304,7 @@ bool TextAndRoom(HWND control, UINT dpi, int* textWidth, int* room) {
     }
     if (IsClass(control, WC_COMBOBOXW)) {
         int widest = 0;
-        for (const std::wstring& item : ComboItems(control))
+        for (const std::wstring& item : ComboItemsUtf16(control))
             widest = std::max(widest, meter.Width(item, true));
         *textWidth = widest;
         // The selection field: the frame and the drop-down button take their share.

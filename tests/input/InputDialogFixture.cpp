@@ -29,14 +29,8 @@ bool Shown(HWND hWnd) {
 
 std::vector<std::string> ListItems(HWND dialog, int id) {
     std::vector<std::string> items;
-    const int count = static_cast<int>(::SendDlgItemMessageW(dialog, id, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const auto length = ::SendDlgItemMessageW(dialog, id, CB_GETLBTEXTLEN, i, 0);
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        ::SendDlgItemMessageW(dialog, id, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<size_t>(length));
-        items.push_back(Utf16ToSjis(text));
-    }
+    for (const std::wstring& item : ComboItemsUtf16(::GetDlgItem(dialog, id)))
+        items.push_back(Utf16ToSjis(item));
     return items;
 }
 

@@ -9,6 +9,10 @@
 
 std::string WindowTextSjis(HWND hWnd);
 std::wstring WindowTextUtf16(HWND hWnd);
+// The window's class name ("Button", "ComboBox"...).
+std::wstring ClassOf(HWND hWnd);
+// The items of a combo box, in list order.
+std::vector<std::wstring> ComboItemsUtf16(HWND combo);
 // Visible or not, this thread's top-level windows, in z order.
 std::vector<HWND> ThreadWindows();
 // This thread's top-level window with exactly this caption (Shift-JIS), or null.

@@ -65,7 +65,8 @@ BOOL CDlgMain::OnInitDialog() {
     }
 
     CreatePages();
-    PlacePages();
+    MeasurePages();
+    PlacePages(CDpi::OfWindow(m_hWnd));
     OnTabSelChange(nullptr, nullptr);
 
     if (g_config.ConfigLoaded == 0)
@@ -93,15 +94,29 @@ void CDlgMain::CreatePages() {
     }
 }
 
-void CDlgMain::PlacePages() {
-    const UINT dpi = CDpi::OfWindow(m_hWnd);
-    for (CCfgDialogBase* page : m_pages) {
-        if (page == nullptr)
+void CDlgMain::MeasurePages() {
+    // A page's outer size becomes what its client area measures now. Measured once: the
+    // pages have a border, so measuring again after a move would take it off once more.
+    m_pageSizeDpi = CDpi::OfWindow(m_hWnd);
+    for (int i = 0; i < kPageCount; ++i) {
+        RECT client = {};
+        if (m_pages[i] != nullptr)
+            m_pages[i]->GetClientRect(&client);
+        m_pageSizes[i] = {client.right - client.left, client.bottom - client.top};
+    }
+}
+
+void CDlgMain::PlacePages(UINT dpi) {
+    const int left = CDpi::Scale(kPageLeft, dpi);
+    const int top = CDpi::Scale(kPageTop, dpi);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (m_pages[i] == nullptr)
             continue;
-        RECT rect;
-        page->GetClientRect(&rect);
-        OffsetRect(&rect, CDpi::Scale(kPageLeft, dpi), CDpi::Scale(kPageTop, dpi));
-        page->MoveWindow(&rect, FALSE);
+        const int width = MulDiv(m_pageSizes[i].cx, static_cast<int>(dpi),
+                                 static_cast<int>(m_pageSizeDpi));
+        const int height = MulDiv(m_pageSizes[i].cy, static_cast<int>(dpi),
+                                  static_cast<int>(m_pageSizeDpi));
+        m_pages[i]->MoveWindow(left, top, width, height, FALSE);
     }
 }
 
@@ -131,12 +146,14 @@ void CDlgMain::UseIconsForDpi() {
     m_dpiSmallIcon = std::move(smallIcon);
 }
 
-LRESULT CDlgMain::OnDpiChanged(WPARAM, LPARAM lParam) {
+LRESULT CDlgMain::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     // The dialog manager's own handling first: under per-monitor v2 it re-creates the
     // dialog fonts and rescales the controls placed in dialog units.
     Default();
     CDpi::TakeSuggestedRect(m_hWnd, lParam);
-    PlacePages();
+    // The message carries the new DPI; the window may not report it yet while the
+    // message is being handled.
+    PlacePages(LOWORD(wParam));
     UseIconsForDpi();
     return 0;
 }

@@ -37,6 +37,10 @@ class CDlgMain : public CDialog {
 
     HICON m_hIcon;
     CCfgDialogBase* m_pages[kPageCount];
+    // Each page's size at m_pageSizeDpi, taken once when the pages are made; every
+    // placement scales it to the DPI of the moment.
+    SIZE m_pageSizes[kPageCount] = {};
+    UINT m_pageSizeDpi = 96;
     // m_hIcon drawn at the sizes of a DPI other than 100%; empty at 100%, where m_hIcon
     // itself is the right size.
     CIconHandle m_dpiBigIcon;
@@ -44,8 +48,9 @@ class CDlgMain : public CDialog {
 
   private:
     void CreatePages();
-    // Every page at the page offset, in pixels of the window's current DPI.
-    void PlacePages();
+    void MeasurePages();
+    // Every page at the page offset and its own size, in pixels of `dpi`.
+    void PlacePages(UINT dpi);
     void UseIconsForDpi();
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).

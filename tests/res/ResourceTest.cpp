@@ -555,16 +555,38 @@ TEST(Icon, IsOne32x32ImageWith256ColoursAndATransparentOutside) {
     DeleteObject(info.hbmMask);
 }
 
+// The project version as its four numbers; a version of three numbers has tweak 0.
+struct FourNumbers {
+    unsigned major = 0, minor = 0, patch = 0, tweak = 0;
+    std::string Dotted() const {
+        return std::to_string(major) + "." + std::to_string(minor) + "." +
+               std::to_string(patch) + "." + std::to_string(tweak);
+    }
+};
+
+FourNumbers ProjectVersion() {
+    FourNumbers v;
+    const int read = std::sscanf(QV_PROJECT_VERSION, "%u.%u.%u.%u", &v.major, &v.minor,
+                                 &v.patch, &v.tweak);
+    EXPECT_GE(read, 3) << QV_PROJECT_VERSION;
+    return v;
+}
+
 TEST(Manifest, AsksForCommonControls6AndIsInEffect) {
     ASSERT_EQ(Languages(RT_MANIFEST, 1), std::vector<WORD>{kJapanese});
     std::string manifest = Resource(RT_MANIFEST, 1);
     for (const char* needle : {"name=\"Microsoft.Windows.Common-Controls\"", "version=\"6.0.0.0\"",
                                "publicKeyToken=\"6595b64144ccf1df\"", "level=\"asInvoker\"",
-                               ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"})
+                               ">true</dpiAware>", ">PerMonitorV2, System</dpiAwareness>"})
         EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
-    // The program's own identity carries the project version, as its version resource does.
-    const std::string identity = "name=\"Quorvel.QuorvelConfig\" version=\"" +
-                                 std::string(QV_PROJECT_VERSION) + ".0\"";
+    // Per-monitor v1 (Windows 8.1, Windows 10 before 1703) is never asked for: its dialogs
+    // are not rescaled by the system when the window moves to another display's scale.
+    for (const char* needle : {"true/pm", "PerMonitor<", "PerMonitor,", "PerMonitor "})
+        EXPECT_EQ(manifest.find(needle), std::string::npos) << needle;
+    // The program's own identity carries the project version, as its version resource does:
+    // all four numbers, the tweak too.
+    const std::string identity =
+        "name=\"Quorvel.QuorvelConfig\" version=\"" + ProjectVersion().Dotted() + "\"";
     EXPECT_NE(manifest.find(identity), std::string::npos) << identity;
 
     // The loader activates the program's manifest, so the common controls we link against
@@ -635,9 +657,7 @@ class VersionInfo {
 
 TEST(Version, CarriesTheProjectVersionInOneJapaneseTable) {
     ASSERT_EQ(Languages(RT_VERSION, VS_VERSION_INFO), std::vector<WORD>{kJapanese});
-    unsigned major = 0, minor = 0, patch = 0, tweak = 0;
-    ASSERT_GE(std::sscanf(QV_PROJECT_VERSION, "%u.%u.%u.%u", &major, &minor, &patch, &tweak), 3)
-        << QV_PROJECT_VERSION;
+    const auto [major, minor, patch, tweak] = ProjectVersion();
 
     VersionInfo info;
     ASSERT_TRUE(info.Loaded()) << GetLastError();

@@ -155,7 +155,7 @@ bool CDialogTemplate::Parse() {
     in.Skip(4 * sizeof(short)); // x, y, cx, cy
     in.StringOrOrdinal();       // menu
     in.StringOrOrdinal();       // window class
-    m_texts = in.String();      // caption
+    m_caption = in.String();
 
     m_hasFont = (style & DS_SETFONT) != 0;
     if (m_hasFont) {
@@ -181,7 +181,7 @@ bool CDialogTemplate::Parse() {
         in.StringOrOrdinal(); // window class
         const std::wstring title = in.StringOrOrdinal();
         if (!title.empty())
-            m_texts += L"\n" + title;
+            m_texts += (m_texts.empty() ? L"" : L"\n") + title;
         // Creation data: a byte count, which in a DLGTEMPLATE includes itself.
         const WORD extra = in.Word();
         in.Skip(extended ? extra : (extra > sizeof(WORD) ? extra - sizeof(WORD) : 0));

@@ -36,8 +36,10 @@ class CDialogTemplate {
     bool IsValid() const { return m_valid; }
     bool HasFont() const { return m_hasFont; }
     const Font& GetFont() const { return m_font; }
-    // The caption and every control text that is a string, one after the other with
-    // line breaks between them (icon and bitmap ids are not texts).
+    // The title bar's text, which the window manager draws in its own font.
+    const std::wstring& Caption() const { return m_caption; }
+    // Every control text that is a string, one after the other with line breaks between
+    // them (icon and bitmap ids are not texts): what the dialog font draws.
     const std::wstring& Texts() const { return m_texts; }
     // The same template with `face` in place of the font's face name; an invalid
     // template when this one has no font.
@@ -57,5 +59,6 @@ class CDialogTemplate {
     Font m_font;
     size_t m_faceOffset = 0;  // where the face name starts
     size_t m_itemsOffset = 0; // where the first control starts (DWORD-aligned)
+    std::wstring m_caption;
     std::wstring m_texts;
 };

@@ -59,7 +59,9 @@ constexpr int kMaxTextWidth = 280;
 constexpr int kIdText = 0xFFFF;
 constexpr int kIdIcon = 0xFFFE;
 
-constexpr UINT kTypesWeDraw = MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK | MB_MODEMASK;
+// Modality (MB_SYSTEMMODAL, MB_TASKMODAL) and the rest go to the system's box: ours is
+// modal to its owner only.
+constexpr UINT kTypesWeDraw = MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK;
 
 std::wstring Label(int id) {
     const auto found = std::find_if(std::begin(kLabels), std::end(kLabels),
@@ -255,6 +257,10 @@ int CMessageBox::ShowInFace(HWND owner, const std::wstring& text, const std::wst
     Box box{text, type, SetFor(type)};
     const INT_PTR answer = ::DialogBoxIndirectParamW(
         ::GetModuleHandleW(nullptr), dialog.Get(), owner, BoxProc, reinterpret_cast<LPARAM>(&box));
-    // -1: the box could not be made; 0: a WM_QUIT ended its loop.
-    return answer > 0 ? static_cast<int>(answer) : 0;
+    if (answer > 0)
+        return static_cast<int>(answer);
+    // The box could not be made (-1, or 0 for an owner that is gone), or a WM_QUIT ended its
+    // loop, which the loop has posted again. The question must not go unasked: the
+    // system's box asks it, even with boxes for glyphs; after a WM_QUIT it ends at once.
+    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
 }

@@ -20,8 +20,9 @@
 class CMessageBox {
   public:
     static int Show(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
-    // Our own box in `face`, whatever the message font; 0 when `type` asks for something
-    // it does not draw (help button, right-to-left...), which Show leaves to the system.
+    // Our own box in `face`, whatever the message font; the system's box when ours cannot
+    // be made. 0 when `type` asks for something it does not draw (help button,
+    // right-to-left, system or task modality...), which Show leaves to the system.
     static int ShowInFace(HWND owner, const std::wstring& text, const std::wstring& caption,
                           UINT type, const std::wstring& face);
 };

@@ -94,9 +94,10 @@ TEST(DialogTemplateTest, ReadsTheFontAndEveryTextOfBothFormats) {
         ASSERT_TRUE(dialog.HasFont());
         EXPECT_EQ(dialog.GetFont().face, L"MS Shell Dlg");
         EXPECT_EQ(dialog.GetFont().pointSize, 8);
-        std::wstring expected = c.caption;
+        EXPECT_EQ(dialog.Caption(), c.caption);
+        std::wstring expected;
         for (const std::wstring& text : c.controls)
-            expected += L"\n" + text;
+            expected += (expected.empty() ? L"" : L"\n") + text;
         EXPECT_EQ(dialog.Texts(), expected);
     }
 }
@@ -206,6 +207,9 @@ TEST(FontFallbackTest, OnlyATemplateWhoseFontLacksItsGlyphsGetsAnotherFace) {
         {"Japanese texts, face not installed", IDD_UI_PAGE, L"No Such Face",
          std::wstring(kJapaneseFace)},
         {"ASCII texts, Latin face", IDD_UI_CLASSIC, kLatinFace, std::nullopt},
+        // The title bar draws the caption, in the window manager's font: a Japanese
+        // caption over ASCII texts leaves the template's face alone.
+        {"Japanese caption, ASCII texts, Latin face", IDD_UI_TITLED, kLatinFace, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -409,12 +413,58 @@ TEST(MessageBoxTest, WhereTheMessageFontHasTheGlyphsTheSystemsBoxShows) {
 }
 
 TEST(MessageBoxTest, TypesWeDoNotDrawAreLeftToTheSystem) {
-    for (UINT type : {MB_OK | MB_HELP, MB_OK | MB_RIGHT, MB_CANCELTRYCONTINUE}) {
+    for (UINT type : {MB_OK | MB_HELP, MB_OK | MB_RIGHT, MB_CANCELTRYCONTINUE,
+                      MB_OK | MB_SYSTEMMODAL, MB_YESNO | MB_TASKMODAL}) {
         SCOPED_TRACE(type);
         MessageBoxWatcher boxes;
         EXPECT_EQ(CMessageBox::ShowInFace(nullptr, L"text", L"caption", type, kJapaneseFace), 0);
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+}
+
+// Refuses the creation of the next dialog window ("#32770") of this thread, as a system
+// short of window memory would, and lets every later one be made.
+class RefuseNextDialog {
+  public:
+    RefuseNextDialog() {
+        s_refused = 0;
+        m_hook = ::SetWindowsHookExW(WH_CBT, OnCbt, nullptr, ::GetCurrentThreadId());
+    }
+    ~RefuseNextDialog() { ::UnhookWindowsHookEx(m_hook); }
+    RefuseNextDialog(const RefuseNextDialog&) = delete;
+    RefuseNextDialog& operator=(const RefuseNextDialog&) = delete;
+    static int Refused() { return s_refused; }
+
+  private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_CREATEWND && s_refused == 0) {
+            const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+            if (create->lpcs->lpszClass == MAKEINTATOM(32770) ||
+                (!IS_INTRESOURCE(create->lpcs->lpszClass) &&
+                 std::wstring(create->lpcs->lpszClass) == L"#32770")) {
+                ++s_refused;
+                return 1;
+            }
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static int s_refused;
+    HHOOK m_hook;
+};
+int RefuseNextDialog::s_refused = 0;
+
+TEST(MessageBoxTest, WhenOurBoxCannotBeMadeTheSystemsBoxAsks) {
+    MessageBoxWatcher boxes(IDYES);
+    RefuseNextDialog refuse;
+    const std::wstring text = W("設定を保存できませんでした。\n保存せずに終了しますか？");
+    const int answer = CMessageBox::ShowInFace(nullptr, text, W("確認"),
+                                               MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2,
+                                               kJapaneseFace);
+    EXPECT_EQ(RefuseNextDialog::Refused(), 1) << "our box was never refused";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].caption, "確認");
+    EXPECT_EQ(boxes.Boxes()[0].text, "設定を保存できませんでした。\n保存せずに終了しますか？");
+    EXPECT_EQ(answer, IDYES);
 }
 
 } // namespace

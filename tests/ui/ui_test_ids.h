@@ -19,3 +19,5 @@
 #define IDD_UI_CLASSIC 203 // DIALOG (not DIALOGEX), ASCII texts only, an icon control
 #define IDC_CLASSIC_TEXT 331
 #define IDC_CLASSIC_ICON 332
+#define IDD_UI_TITLED 204 // Japanese caption over ASCII texts
+#define IDC_TITLED_TEXT 341

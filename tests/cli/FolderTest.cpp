@@ -69,11 +69,15 @@ TEST(Folder, ARelativeDirFromADeletedCurrentFolderNamesItsRealCause) {
 }
 
 TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
-    // Root enters any folder, so the run happens in a child as an ordinary user.
+    // No one but root may enter: not the owner, not others. Root enters any folder, so
+    // when the tests run as root the run happens in a child as an ordinary user.
     GameDir dir;
     std::filesystem::create_directories("locked/system");
-    chmod("locked", 0700);
+    chmod("locked", 0);
     chmod(dir.Root().c_str(), 0755);
+    struct Unlock {
+        ~Unlock() { chmod("locked", 0755); } // so the folder can be removed
+    } unlock;
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 
+#include "ui/Dpi.h"
 #include "ui/FontDC.h"
 
 namespace {
@@ -30,16 +30,6 @@ class OwnedFont {
   private:
     HFONT m_font;
 };
-
-INT_PTR CALLBACK ProbeProc(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
-
-std::wstring Key(const CDialogTemplate::Font& font) {
-    return font.face + L'|' + std::to_wstring(font.pointSize) + L'|' +
-           std::to_wstring(font.weight) + L'|' + std::to_wstring(font.italic) + L'|' +
-           std::to_wstring(font.charset) + L'|' + std::to_wstring(font.fontStyles);
-}
 
 struct InstalledFace {
     std::wstring name;
@@ -88,23 +78,25 @@ bool CFontFallback::HasGlyphs(const LOGFONTW& font, std::wstring_view text) {
 }
 
 LOGFONTW CFontFallback::DialogFont(const CDialogTemplate::Font& font) {
-    static std::map<std::wstring, LOGFONTW> known;
-    const std::wstring key = Key(font);
-    const auto found = known.find(key);
-    if (found != known.end())
-        return found->second;
-
     LOGFONTW result = {};
-    const CDialogTemplate probe = CDialogTemplate::Empty(WS_POPUP, L"", font);
-    HWND hWnd = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), probe.Get(), nullptr,
-                                             ProbeProc, 0);
-    if (hWnd) {
-        const auto dialogFont = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
-        if (!dialogFont || ::GetObjectW(dialogFont, sizeof result, &result) == 0)
-            ::GetObjectW(::GetStockObject(SYSTEM_FONT), sizeof result, &result);
-        ::DestroyWindow(hWnd);
+    // A point size of 0x7FFF asks for the message font itself.
+    if (font.pointSize == kMessageFontPointSize) {
+        NONCLIENTMETRICSW metrics = {};
+        metrics.cbSize = sizeof metrics;
+        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            return metrics.lfMessageFont;
+        ::GetObjectW(::GetStockObject(SYSTEM_FONT), sizeof result, &result);
+        return result;
     }
-    known.emplace(key, result);
+    // As the dialog manager makes it: the points at the screen's DPI, the weight and slant
+    // of the header, any character set (the header's is not used), proof quality. The
+    // font mapper then substitutes the face for the dialog and for us alike.
+    result.lfHeight = -::MulDiv(font.pointSize, static_cast<int>(CDpi::OfScreen()), 72);
+    result.lfWeight = font.weight;
+    result.lfItalic = font.italic;
+    result.lfCharSet = DEFAULT_CHARSET;
+    result.lfQuality = PROOF_QUALITY;
+    font.face.copy(result.lfFaceName, LF_FACESIZE - 1);
     return result;
 }
 

@@ -8,10 +8,11 @@
 // shows as a box, although a Japanese face (IPAGothic, Noto Sans CJK JP...) is installed.
 //
 // The rules:
-//   - What is judged is the font the dialog manager really makes of a template's font
-//     header: a hidden, empty dialog with that header is created and asked (WM_GETFONT),
-//     so face substitutes, the "MS Shell Dlg" mapping and DS_SHELLFONT act as they will
-//     for the real dialog. One such dialog per distinct header and face, remembered.
+//   - What is judged is the font the dialog manager makes of a template's font header,
+//     made the way it makes it (DialogFont) and realised by the same font mapper, so face
+//     substitutes and the "MS Shell Dlg" mapping act as they will for the real dialog.
+//     Nothing is created for it but the font: a hidden dialog to ask would cost a
+//     top-level window, tens of milliseconds at start under Wine.
 //   - A font "has" a text when GetGlyphIndicesW finds a glyph for each of its characters
 //     (line breaks and other control characters aside).
 //   - When the template's font has the texts, nothing changes.
@@ -42,6 +43,8 @@ class CFontFallback {
     static bool HasGlyphs(HFONT font, std::wstring_view text);
     static bool HasGlyphs(const LOGFONTW& font, std::wstring_view text);
 
+    // The point size that stands for the message font in a font header.
+    static constexpr WORD kMessageFontPointSize = 0x7FFF;
     // The font that the dialog manager makes of this font header.
     static LOGFONTW DialogFont(const CDialogTemplate::Font& font);
 

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/win/KeyPresser.h"
@@ -192,6 +193,50 @@ TEST(FontFallbackTest, JapaneseFacesComeProportionalFirst) {
     for (const std::wstring& face : faces) {
         EXPECT_NE(face.front(), L'@') << "no vertical faces";
         EXPECT_TRUE(CFontFallback::HasGlyphs(FontOf(face.c_str()), W("設定"))) << Utf16ToSjis(face);
+    }
+}
+
+// The font is judged as the dialog manager makes it, without a dialog: for every kind of
+// header, what it makes of a real dialog with that header.
+TEST(FontFallbackTest, DialogFontIsTheFontTheDialogManagerMakes) {
+    std::vector<CDialogTemplate::Font> headers;
+    for (UINT id : {IDD_UI_FORM, IDD_UI_PAGE, IDD_UI_CLASSIC, IDD_UI_TITLED})
+        headers.push_back(Resource(id).GetFont());
+    CDialogTemplate::Font custom;
+    custom.fontStyles = DS_SETFONT;
+    custom.charset = SHIFTJIS_CHARSET;
+    for (const auto& [face, points, weight, italic] :
+         {std::tuple{L"Tahoma", 11, 700, 1}, std::tuple{L"MS UI Gothic", 9, 0, 0},
+          std::tuple{L"No Such Face", 10, 400, 0}, std::tuple{kJapaneseFace, 12, 300, 1},
+          std::tuple{L"MS Shell Dlg", static_cast<int>(CFontFallback::kMessageFontPointSize),
+                     0, 0}}) {
+        custom.face = face;
+        custom.pointSize = static_cast<WORD>(points);
+        custom.weight = static_cast<WORD>(weight);
+        custom.italic = static_cast<BYTE>(italic);
+        headers.push_back(custom);
+    }
+    custom.face = L"MS Shell Dlg";
+    custom.pointSize = 8;
+    custom.fontStyles = DS_SHELLFONT;
+    headers.push_back(custom);
+
+    for (const CDialogTemplate::Font& header : headers) {
+        SCOPED_TRACE(Utf16ToSjis(header.face) + " " + std::to_string(header.pointSize));
+        const CDialogTemplate empty = CDialogTemplate::Empty(WS_POPUP, L"", header);
+        HWND dialog = ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), empty.Get(),
+                                                   nullptr, QuietProc, 0);
+        ASSERT_NE(dialog, nullptr);
+        LOGFONTW made = {};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0)),
+                     sizeof made, &made);
+        ::DestroyWindow(dialog);
+        const LOGFONTW ours = CFontFallback::DialogFont(header);
+        EXPECT_EQ(ours.lfHeight, made.lfHeight);
+        EXPECT_EQ(ours.lfWeight, made.lfWeight);
+        EXPECT_EQ(ours.lfItalic, made.lfItalic);
+        EXPECT_EQ(ours.lfCharSet, made.lfCharSet);
+        EXPECT_EQ(std::wstring(ours.lfFaceName), std::wstring(made.lfFaceName));
     }
 }
 

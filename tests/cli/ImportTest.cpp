@@ -112,4 +112,23 @@ TEST(Import, LoadResultsMayBeLeftOutAndAreNotWhatIsWritten) {
     EXPECT_EQ(RunCfg({"get", "ConfigLoaded"}).out, "1 (loaded)\n");
 }
 
+TEST(Import, AFileNamedByAPathFromTheRootIsAFileNotAnOption) {
+    GameDir source;
+    source.Write("config.dat", DistinctConfig());
+    source.Write("config2.dat", Config2(0x8BADF00D, 0xCAFEBABE, 1, 2, 3));
+    const std::string json = RunCfg({"export"}).out;
+    const std::filesystem::path file = source.Root() / "settings.json";
+    std::ofstream(file, std::ios::binary) << json;
+    // A path that starts with '/': a Unix absolute path natively; under Wine the
+    // same path from the root of the current drive, which is where the file lies.
+    std::string fromRoot = file.generic_u8string();
+    fromRoot.erase(0, fromRoot.find('/'));
+    ASSERT_EQ(fromRoot[0], '/');
+
+    GameDir dir;
+    const CliResult imported = RunCfg({"import", fromRoot});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(RunCfg({"export"}).out, json);
+}
+
 }  // namespace

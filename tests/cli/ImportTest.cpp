@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/WinePath.h"
 
 namespace {
 
@@ -119,11 +120,9 @@ TEST(Import, AFileNamedByAPathFromTheRootIsAFileNotAnOption) {
     const std::string json = RunCfg({"export"}).out;
     const std::filesystem::path file = source.Root() / "settings.json";
     std::ofstream(file, std::ios::binary) << json;
-    // A path that starts with '/': a Unix absolute path natively; under Wine the
-    // same path from the root of the current drive, which is where the file lies.
-    std::string fromRoot = file.generic_u8string();
-    fromRoot.erase(0, fromRoot.find('/'));
-    ASSERT_EQ(fromRoot[0], '/');
+    // A Unix absolute path, as a shell under Wine gives it.
+    const std::string fromRoot = UnixPathOf(file.wstring());
+    ASSERT_EQ(fromRoot.substr(0, 1), "/");
 
     GameDir dir;
     const CliResult imported = RunCfg({"import", fromRoot});

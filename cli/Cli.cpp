@@ -186,8 +186,9 @@ const char kFooter[] =
     "name,\n"
     "value, JSON or folder, and then nothing is written. show, get and export never write.\n"
     "Runs on one game folder take turns: no change of one is lost to another.\n"
-    "A file that fails to load is reported and its defaults are used, as the settings window "
-    "does.\n";
+    "A missing or damaged file is reported and its defaults are used, as the settings window "
+    "does;\n"
+    "one that is there but cannot be read stops set, reset and import with nothing written.\n";
 
 // `saved`: both files were written.
 int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in,

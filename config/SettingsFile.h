@@ -25,7 +25,7 @@ class SettingsFile {
     };
 
     // `name` is the bare file name ("config.dat"); the folder is the current
-    // directory's `system`, which is never created.
+    // directory's `system` (see Folder), which is never created.
     SettingsFile(const char* name, Mode mode);
     // Closes the file. A written file that this open created and that was not
     // finished cleanly is removed again: a failed first save leaves no empty or

@@ -5,7 +5,6 @@
 // command that writes must not put defaults over it.
 
 #include <cerrno>
-#include <climits>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,18 +21,7 @@ namespace {
 std::string g_failReadOf; // empty: none
 
 bool IsArmedFor(int fd) {
-    if (g_failReadOf.empty())
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    const std::string path(target, static_cast<std::size_t>(length));
-    const std::string suffix = "/system/" + g_failReadOf;
-    return path.size() >= suffix.size() &&
-           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return !g_failReadOf.empty() && IsSettingsFile(fd, g_failReadOf);
 }
 
 } // namespace

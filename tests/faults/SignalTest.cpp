@@ -6,7 +6,6 @@
 // never cut short, and a command line run writes both or neither. The signal
 // still ends the process, once the save is over.
 
-#include <climits>
 #include <fcntl.h>
 #include <csignal>
 #include <sys/syscall.h>
@@ -29,22 +28,8 @@ int g_stepsSeen = 0;
 
 // A settings file open for writing: the loads' closes are no step of a save.
 bool IsSettingsFileBeingSaved(int fd) {
-    if ((fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY)
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    const std::string path(target, static_cast<std::size_t>(length));
-    for (const char* name : {"/system/config.dat", "/system/config2.dat"}) {
-        const std::string suffix = name;
-        if (path.size() >= suffix.size() &&
-            path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return true;
-    }
-    return false;
+    return (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY &&
+           (IsSettingsFile(fd, "config.dat") || IsSettingsFile(fd, "config2.dat"));
 }
 
 void SignalIfThisIsTheStep(int fd) {

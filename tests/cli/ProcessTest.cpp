@@ -267,6 +267,10 @@ struct HeldCase {
     const char* held;
 };
 
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.args[0] << " while " << c.held << " is held";
+}
+
 class HeldForGood : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldForGood, NeitherFileIsWritten) {

@@ -21,6 +21,7 @@
 #include "Version.h"
 #include "config/ConfigData.h"
 #include "config/SettingsFile.h"
+#include "config/SignalHold.h"
 
 namespace fs = std::filesystem;
 
@@ -67,50 +68,76 @@ int Fail(std::ostream& err, const std::string& message, int status = kExitBadInp
 // another program holds open (Windows opens them unshared) is waited for: its
 // failed load says nothing of its contents, and the defaults that stand in for it
 // must never be written over it. Null when the wait ran out.
-std::unique_ptr<CConfigData> LoadRecord(const CPatience& patience, std::ostream& err) {
+std::unique_ptr<CConfigData> LoadRecord(const CPatience& patience) {
     for (;;) {
         const unsigned busyBefore = SettingsFile::BusyRefusals();
         auto record = std::make_unique<CConfigData>();
         record->KeepFilesOnDestroy();
-        if (SettingsFile::BusyRefusals() == busyBefore) {
-            if (record->ConfigLoaded == 0)
-                err << kProgram << ": 警告: " << kConfigLoadFailed << "\n";
-            if (record->Config2Loaded == 0)
-                err << kProgram << ": 警告: " << kConfig2LoadFailed << "\n";
-            err.flush();
+        if (SettingsFile::BusyRefusals() == busyBefore)
             return record;
-        }
         if (!patience.WaitAMoment())
             return nullptr;
     }
 }
 
-// One file's save; an open refused only because another program holds the file
-// wrote nothing, so it is tried again while patience lasts.
-bool Save(std::int32_t (CConfigData::*save)() const, const CConfigData& record,
-          const CPatience& patience) {
-    for (;;) {
-        const unsigned busyBefore = SettingsFile::BusyRefusals();
-        if ((record.*save)())
-            return true;
-        if (SettingsFile::BusyRefusals() == busyBefore || !patience.WaitAMoment())
-            return false;
-    }
+void WarnOfFailedLoads(const CConfigData& record, std::ostream& err) {
+    if (record.ConfigLoaded == 0)
+        err << kProgram << ": 警告: " << kConfigLoadFailed << "\n";
+    if (record.Config2Loaded == 0)
+        err << kProgram << ": 警告: " << kConfig2LoadFailed << "\n";
+    err.flush();
 }
 
-// Both files, the second whatever the first gave, as the window closes.
-int SaveBoth(const CConfigData& record, const CPatience& patience, std::ostream& err) {
-    int status = kExitOk;
-    if (!Save(&CConfigData::SaveConfig, record, patience)) {
-        err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
-        status = kExitFailed;
+// A settings file that is there but could not be read, as the last load met it,
+// in words; empty when there is none. Missing, short and wrong-version files are
+// not among them: their defaults are what the game would use too.
+std::string UnreadableFile() {
+    for (const char* name : {"config.dat", "config2.dat"}) {
+        const std::string why = SettingsFile::WhyUnreadable(name);
+        if (!why.empty())
+            return SettingsFile::Folder() + "/" + name + " is there but cannot be read (" + why +
+                   "); nothing written, so that its settings are not replaced by defaults";
     }
-    if (!Save(&CConfigData::SaveConfig2, record, patience)) {
-        err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
-        status = kExitFailed;
+    return "";
+}
+
+const char kHeldOpen[] = "another program (the game?) kept the settings files open for too long; "
+                         "nothing written, try again once it has closed";
+
+// Both files, opened before either is written, with the ending signals held from
+// the first open to the last close: a run never leaves one file new and the other
+// old. A file another program holds open is waited for, the other one closed
+// meanwhile (and removed again when this run made it). `saved` tells whether both
+// were written.
+int SaveBoth(const CConfigData& record, const CPatience& patience, std::ostream& err, bool& saved) {
+    const SignalHold hold;
+    for (;;) {
+        const unsigned busyBefore = SettingsFile::BusyRefusals();
+        SettingsFile config("config.dat", SettingsFile::Mode::Write);
+        SettingsFile config2("config2.dat", SettingsFile::Mode::Write);
+        if (config.IsOpen() && config2.IsOpen()) {
+            const bool savedConfig = record.WriteConfig(config) != 0;
+            const bool savedConfig2 = record.WriteConfig2(config2) != 0;
+            if (!savedConfig)
+                err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
+            if (!savedConfig2)
+                err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
+            err.flush();
+            saved = savedConfig && savedConfig2;
+            return saved ? kExitOk : kExitFailed;
+        }
+        if (SettingsFile::BusyRefusals() != busyBefore) {
+            if (patience.WaitAMoment())
+                continue;
+            return Fail(err, kHeldOpen, kExitFailed);
+        }
+        if (!config.IsOpen())
+            err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
+        if (!config2.IsOpen())
+            err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
+        err.flush();
+        return kExitFailed;
     }
-    err.flush();
-    return status;
 }
 
 const char* SectionTitle(Group group) {
@@ -159,14 +186,20 @@ const char kFooter[] =
     "name,\n"
     "value, JSON or folder, and then nothing is written. show, get and export never write.\n"
     "Runs on one game folder take turns: no change of one is lost to another.\n"
-    "A file that fails to load is reported and its defaults are used, as the settings window "
-    "does.\n";
+    "A missing or damaged file is reported and its defaults are used, as the settings window "
+    "does;\n"
+    "one that is there but cannot be read stops set, reset and import with nothing written.\n";
 
-int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in) {
+// `saved`: both files were written.
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err, std::istream& in,
+        bool& saved) {
     CLI::App app{"Shows and changes the quorvel game's settings (system/config.dat and\n"
                  "system/config2.dat of the game folder), as the settings window does.",
                  kProgram};
     app.footer(std::string("\n") + ValueSyntaxHelp() + "\n" + kFooter);
+    // Built for Windows, CLI11 would read "/x" as the option "x": a Unix absolute
+    // path (import /tmp/settings.json under Wine) must stay a path.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1, 1);
     app.fallthrough(); // --dir also after the command
     app.set_version_flag("--version", std::string(kProgram) + " " + QV_VERSION_TEXT,
@@ -286,7 +319,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (!inFolder.Enter(folder, reason))
         return Fail(err, "cannot use '" + folder + "' as the game folder: " + reason);
     std::error_code ec;
-    const fs::file_status system = fs::status("system", ec);
+    const std::string systemFolder = SettingsFile::Folder();
+    const fs::file_status system = fs::status(systemFolder, ec);
     if (!fs::exists(system)) {
         if (ec && ec != std::errc::no_such_file_or_directory)
             return Fail(err, "cannot look into '" + folder + "': " + ec.message());
@@ -299,8 +333,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                     "'" + folder + "' has no system folder: give the game's folder with --dir");
     }
     if (!fs::is_directory(system))
-        return Fail(err,
-                    "'" + folder + "/system' is not a folder: give the game's folder with --dir");
+        return Fail(err, "'" + folder + "/" + systemFolder +
+                             "' is not a folder: give the game's folder with --dir");
 
     const bool writes = set->parsed() || reset->parsed() || importCommand->parsed();
     const CPatience patience;
@@ -308,16 +342,17 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     if (!lock.Acquire(writes ? CFolderLock::Use::Write : CFolderLock::Use::Read, patience, reason))
         return Fail(err, reason, kExitFailed);
 
-    if (importCommand->parsed())
-        return SaveBoth(imported, patience, err);
-
-    const std::unique_ptr<CConfigData> record = LoadRecord(patience, err);
+    const std::unique_ptr<CConfigData> record = LoadRecord(patience);
     if (!record)
-        return Fail(
-            err,
-            "another program (the game?) kept the settings files open for too long; nothing "
-            "written, try again once it has closed",
-            kExitFailed);
+        return Fail(err, kHeldOpen, kExitFailed);
+    if (writes) {
+        const std::string unreadable = UnreadableFile();
+        if (!unreadable.empty())
+            return Fail(err, unreadable, kExitFailed);
+    }
+    if (importCommand->parsed()) // replaces every bit: what failed to load does not matter
+        return SaveBoth(imported, patience, err, saved);
+    WarnOfFailedLoads(*record, err);
     if (show->parsed()) {
         if (json)
             out << ShowJson(*record);
@@ -330,7 +365,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     } else if (set->parsed()) {
         for (const Assignment& change : changes)
             Apply(*record, change);
-        const int status = SaveBoth(*record, patience, err);
+        const int status = SaveBoth(*record, patience, err, saved);
         if (status == kExitOk) {
             for (const Assignment& change : changes)
                 out << change.setting->name << " = " << TextOf(*record, *change.setting) << "\n";
@@ -353,7 +388,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
             record->SetDefaultPlayers();
         if (wants("flags"))
             record->SetDefaultFlags();
-        return SaveBoth(*record, patience, err);
+        return SaveBoth(*record, patience, err, saved);
     }
     out.flush();
     return kExitOk;
@@ -364,8 +399,9 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            std::istream& in) {
     int status;
+    bool saved = false;
     try {
-        status = Run(argc, argv, out, err, in);
+        status = Run(argc, argv, out, err, in, saved);
     } catch (const std::bad_alloc&) {
         status = Fail(err, "out of memory", kExitFailed);
     } catch (const std::exception& e) {
@@ -378,7 +414,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         const int cause = errno;
         return Fail(err,
                     std::string("cannot write to standard output") +
-                        (cause ? std::string(": ") + std::strerror(cause) : ""),
+                        (cause ? std::string(": ") + std::strerror(cause) : "") +
+                        (saved ? " (both settings files were written)" : ""),
                     kExitFailed);
     }
     return status;

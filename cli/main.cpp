@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include <streambuf>
@@ -111,6 +113,9 @@ int main() {
     std::ostream out(&outBuf);
     std::ostream err(&errBuf);
     std::cin.tie(nullptr);
+    // In text mode the C library ends the input at a Ctrl-Z and drops carriage
+    // returns: "import -" would take an export followed by junk as the export.
+    _setmode(_fileno(stdin), _O_BINARY);
     const int status = qvcli::RunCli(argc, argv.data(), out, err, std::cin);
     out.flush();
     err.flush();
@@ -120,9 +125,13 @@ int main() {
 #else
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // Output into a pipe nobody reads is an output failure like any other: one
+    // line and exit status 1, not a silent death by signal.
+    signal(SIGPIPE, SIG_IGN);
     // Started with a standard stream closed (`>&-`), the next file opened would
     // get its number, and the output would go into a settings file. Each closed
     // one is taken by /dev/null opened read-only, so writes to it still fail.

@@ -97,6 +97,15 @@ std::int32_t CConfigData::LoadConfig2() {
 
 std::int32_t CConfigData::SaveConfig() const {
     SettingsFile file("config.dat", SettingsFile::Mode::Write);
+    return WriteConfig(file);
+}
+
+std::int32_t CConfigData::SaveConfig2() const {
+    SettingsFile file("config2.dat", SettingsFile::Mode::Write);
+    return WriteConfig2(file);
+}
+
+std::int32_t CConfigData::WriteConfig(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     if (!file.WriteExactly(KeyAssign, sizeof KeyAssign) ||
@@ -106,8 +115,7 @@ std::int32_t CConfigData::SaveConfig() const {
     return file.Finish() ? 1 : 0;
 }
 
-std::int32_t CConfigData::SaveConfig2() const {
-    SettingsFile file("config2.dat", SettingsFile::Mode::Write);
+std::int32_t CConfigData::WriteConfig2(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     const std::uint32_t version = kConfig2Version;

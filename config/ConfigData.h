@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SettingsFile;
+
 class CConfigData {
   public:
     static constexpr int kKeyCount = 16;    // entry = action x 2 + keyboard
@@ -69,6 +71,10 @@ class CConfigData {
     std::int32_t LoadConfig2();
     std::int32_t SaveConfig() const;
     std::int32_t SaveConfig2() const;
+    // A save's writes and close, into a file the caller opened for writing: the
+    // command line opens both files before it writes either.
+    std::int32_t WriteConfig(SettingsFile& file) const;
+    std::int32_t WriteConfig2(SettingsFile& file) const;
 
     void SetDefaultKeys();
     void SetDefaultPads();

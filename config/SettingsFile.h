@@ -2,9 +2,20 @@
 // The settings files' tiny I/O layer: open one file of the game's system folder,
 // move exactly the bytes asked for from the current position, close on every path.
 // One side for Win32 (CreateFileA), one for POSIX (open); the store sees only this.
+//
+// A settings file is a regular file or a link to one: a folder, FIFO or device is
+// never opened for reading or writing (a FIFO would hang the open, a device would
+// swallow the save). Natively, a name that is missing is looked for without regard
+// to case, as Windows and Wine do: files copied from a Windows disc are often
+// SYSTEM/CONFIG.DAT. A write goes through a symbolic link, and creates the missing
+// target of a dangling one, as a plain open would. The ending signals are held from
+// a write-mode open until the file is closed (SignalHold).
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+class SignalHold;
 
 class SettingsFile {
   public:
@@ -14,7 +25,7 @@ class SettingsFile {
     };
 
     // `name` is the bare file name ("config.dat"); the folder is the current
-    // directory's `system`, which is never created.
+    // directory's `system` (see Folder), which is never created.
     SettingsFile(const char* name, Mode mode);
     // Closes the file. A written file that this open created and that was not
     // finished cleanly is removed again: a failed first save leaves no empty or
@@ -40,10 +51,24 @@ class SettingsFile {
     // share modes.
     static unsigned BusyRefusals();
 
+    // Why the last read-mode open, or read, of `name` could not use a file that is
+    // there: no permission, not a regular file, an I/O error. Empty when the file
+    // was missing, short or read whole. A load falls back on defaults either way;
+    // that is right for a missing or damaged file, but written back, those defaults
+    // would replace saved settings that nobody could read.
+    static std::string WhyUnreadable(const char* name);
+
+    // The game folder's system folder as it is spelled on disk: "system", or
+    // natively, when nothing has that exact name, a folder whose name differs only
+    // in case. Relative to the current directory.
+    static std::string Folder();
+
   private:
     // False when the file was not open or the system reported an error.
     bool Close();
 
+    std::unique_ptr<SignalHold> m_signals; // write mode: from the open until closed
+    std::string m_name;
     std::string m_path;
     bool m_created = false;  // this open made the file
     bool m_finished = false; // Finish() saw a clean close

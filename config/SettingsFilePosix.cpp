@@ -1,37 +1,130 @@
 #include "config/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include "config/SignalHold.h"
 
 namespace {
 
-int OpenRetrying(const std::string& path, int flags) {
+std::map<std::string, std::string> g_unreadable; // by file name
+
+bool SameIgnoringAsciiCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        const char lowerA = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
+        const char lowerB = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
+        if (lowerA != lowerB)
+            return false;
+    }
+    return *a == *b;
+}
+
+// `name` in `folder` as it is on disk: the name itself when anything has it (a
+// dangling link too), else the first, in byte order, of the entries whose names
+// differ from it only in ASCII case, else the name itself.
+std::string OnDisk(const std::string& folder, const char* name) {
+    const std::string exact = folder == "." ? name : folder + "/" + name;
+    struct stat info;
+    if (::lstat(exact.c_str(), &info) == 0 || errno != ENOENT)
+        return exact;
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return exact;
+    std::vector<std::string> matches;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (SameIgnoringAsciiCase(entry->d_name, name))
+            matches.push_back(entry->d_name);
+    }
+    ::closedir(entries);
+    if (matches.empty())
+        return exact;
+    const std::string found = *std::min_element(matches.begin(), matches.end());
+    return folder == "." ? found : folder + "/" + found;
+}
+
+const char kNotAFile[] = "not a regular file";
+
+// A descriptor of the regular file at `path`, or -1 with errno set, and
+// `notAFile` when something other than a regular file is there.
+int OpenRegular(const std::string& path, int flags, bool& notAFile) {
+    notAFile = false;
     int fd;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    // Opened without blocking, so that a FIFO cannot hang the open; what it is
+    // decides before any byte moves.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        notAFile = true;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+// Where a write to `path` lands: through every symbolic link to its end, which
+// for a dangling link is the missing file the open is to create.
+std::string ThroughLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            return path;
+        const std::string next(target, static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        path = (next[0] == '/' || slash == std::string::npos) ? next
+                                                              : path.substr(0, slash + 1) + next;
+    }
+    return path;
 }
 
 } // namespace
 
-SettingsFile::SettingsFile(const char* name, Mode mode)
-    : m_path(std::string("system/") + name), m_fd(-1) {
+SettingsFile::SettingsFile(const char* name, Mode mode) : m_name(name), m_fd(-1) {
+    m_path = OnDisk(Folder(), name);
+    bool notAFile = false;
     if (mode == Mode::Read) {
-        m_fd = OpenRetrying(m_path, O_RDONLY);
+        m_fd = OpenRegular(m_path, O_RDONLY, notAFile);
+        std::string& why = g_unreadable[m_name];
+        if (notAFile)
+            why = kNotAFile;
+        else if (m_fd < 0 && errno != ENOENT && errno != ENOTDIR)
+            why = std::strerror(errno);
+        else
+            why.clear();
         return;
     }
+    m_signals = std::make_unique<SignalHold>();
     // Never O_TRUNC: bytes past the format's length belong to whoever put them
     // there. The open is split in two so that we know whether the file is ours to
     // remove if the save fails; a file that appears or goes in between is met by
     // the other half on the next round.
     for (int round = 0; round < 4 && m_fd < 0; ++round) {
-        m_fd = OpenRetrying(m_path, O_WRONLY);
-        if (m_fd >= 0 || errno != ENOENT)
+        m_fd = OpenRegular(m_path, O_WRONLY, notAFile);
+        if (m_fd >= 0 || notAFile || errno != ENOENT)
             return;
-        m_fd = OpenRetrying(m_path, O_WRONLY | O_CREAT | O_EXCL);
+        // O_EXCL never follows a link: a dangling one is followed by hand, and its
+        // target is what this open creates and what a failed save removes.
+        const std::string target = ThroughLinks(m_path);
+        m_fd = OpenRegular(target, O_WRONLY | O_CREAT | O_EXCL, notAFile);
         m_created = m_fd >= 0;
+        if (m_created)
+            m_path = target;
         if (m_fd < 0 && errno != EEXIST)
             return;
     }
@@ -62,6 +155,8 @@ bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
     do {
         moved = ::read(m_fd, buffer, size);
     } while (moved < 0 && errno == EINTR);
+    if (moved < 0)
+        g_unreadable[m_name] = std::strerror(errno);
     return moved >= 0 && static_cast<std::size_t>(moved) == size;
 }
 
@@ -80,4 +175,13 @@ bool SettingsFile::Finish() {
 
 unsigned SettingsFile::BusyRefusals() {
     return 0;
+}
+
+std::string SettingsFile::WhyUnreadable(const char* name) {
+    const auto found = g_unreadable.find(name);
+    return found == g_unreadable.end() ? std::string() : found->second;
+}
+
+std::string SettingsFile::Folder() {
+    return OnDisk(".", "system");
 }

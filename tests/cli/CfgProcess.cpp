@@ -54,7 +54,7 @@ HANDLE Inheritable(const fs::path& path, DWORD access, DWORD disposition) {
 } // namespace
 
 CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
-                       const fs::path& scratch, Start start) {
+                       const fs::path& scratch, Start start, const fs::path& input) {
     const std::string name = NextName();
     m_out = scratch / (name + ".out");
     m_err = scratch / (name + ".err");
@@ -68,12 +68,18 @@ CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
     else if (stdoutTo == StdoutTo::Failing) {
         std::ofstream(m_out).put(' ');
         out = Inheritable(m_out, GENERIC_READ, OPEN_EXISTING); // a write to it is refused
+    } else if (stdoutTo == StdoutTo::Broken) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE reading = nullptr;
+        if (CreatePipe(&reading, &out, &inherit, 0))
+            CloseHandle(reading);
     }
     HANDLE err = Inheritable(m_err, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE in = input.empty() ? nullptr : Inheritable(input, GENERIC_READ, OPEN_EXISTING);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
+    startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process = {};
@@ -91,6 +97,8 @@ CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
         CloseHandle(out);
     if (err != INVALID_HANDLE_VALUE)
         CloseHandle(err);
+    if (in && in != INVALID_HANDLE_VALUE)
+        CloseHandle(in);
 }
 
 CfgProcess::~CfgProcess() {
@@ -124,7 +132,7 @@ CliResult CfgProcess::Wait() {
 #else
 
 CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
-                       const fs::path& scratch, Start start) {
+                       const fs::path& scratch, Start start, const fs::path& input) {
     const std::string name = NextName();
     m_out = scratch / (name + ".out");
     m_err = scratch / (name + ".err");
@@ -136,12 +144,19 @@ CfgProcess::CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
     // Opened before the fork: the child only moves descriptors and starts the program.
-    const int out = stdoutTo == StdoutTo::Capture
-                        ? open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                    : stdoutTo == StdoutTo::Failing ? open("/dev/full", O_WRONLY)
-                                                    : -1;
+    int out = stdoutTo == StdoutTo::Capture
+                  ? open(m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+              : stdoutTo == StdoutTo::Failing ? open("/dev/full", O_WRONLY)
+                                              : -1;
+    if (stdoutTo == StdoutTo::Broken) {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            close(ends[0]);
+            out = ends[1];
+        }
+    }
     const int err = open(m_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
+    const int in = open(input.empty() ? "/dev/null" : input.c_str(), O_RDONLY);
     m_pid = fork();
     if (m_pid == 0) {
         if (gate[0] >= 0) {

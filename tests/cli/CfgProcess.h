@@ -13,6 +13,7 @@ enum class StdoutTo {
     Capture, // a file the result reads back
     Failing, // every write fails: /dev/full natively, a read-only handle on Windows
     Closed,  // no standard output at all
+    Broken,  // a pipe whose reading end is closed: nobody will ever read it
 };
 
 enum class Start {
@@ -23,8 +24,10 @@ enum class Start {
 class CfgProcess {
   public:
     // Starts the program with `args`; its captured streams go to files in `scratch`.
+    // Standard input is `input` when given, else empty.
     CfgProcess(const std::vector<std::string>& args, StdoutTo stdoutTo,
-               const std::filesystem::path& scratch, Start start = Start::Now);
+               const std::filesystem::path& scratch, Start start = Start::Now,
+               const std::filesystem::path& input = {});
     // Waits for a program the test did not wait for.
     ~CfgProcess();
     CfgProcess(const CfgProcess&) = delete;

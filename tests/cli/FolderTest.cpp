@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "cli/FolderLock.h"
 #include "tests/cli/CliRun.h"
 
 #ifndef _WIN32
@@ -101,14 +102,13 @@ TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
 // Holds the lock a run of quorvel-cfg takes, as another run would.
 class HeldLock {
   public:
-    HeldLock(const GameDir& dir, int operation)
-        : m_fd(open(dir.SystemPath("").c_str(), O_RDONLY | O_DIRECTORY)) {
-        EXPECT_EQ(flock(m_fd, operation | LOCK_NB), 0);
+    HeldLock(const GameDir&, qvcli::CFolderLock::Use use) {
+        std::string reason;
+        EXPECT_TRUE(m_lock.Acquire(use, qvcli::CPatience(), reason)) << reason;
     }
-    ~HeldLock() { close(m_fd); }
 
   private:
-    int m_fd;
+    qvcli::CFolderLock m_lock;
 };
 
 TEST(Folder, AWriterThatNeverGetsItsTurnGivesUpWithOneLineAndWritesNothing) {
@@ -116,7 +116,7 @@ TEST(Folder, AWriterThatNeverGetsItsTurnGivesUpWithOneLineAndWritesNothing) {
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
     const DiskState before = ReadDisk(dir);
-    HeldLock other(dir, LOCK_SH);
+    HeldLock other(dir, qvcli::CFolderLock::Use::Read);
     const CliResult set = RunCfg({"set", "FullScreen=1"});
     EXPECT_EQ(set.status, 1);
     EXPECT_EQ(set.out, "");

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "tests/cli/CliRun.h"
+#include "tests/support/WinePath.h"
 
 namespace {
 
@@ -110,6 +111,23 @@ TEST(Import, LoadResultsMayBeLeftOutAndAreNotWhatIsWritten) {
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Config2(kDefaultFlags1, 0)));
     EXPECT_EQ(RunCfg({"get", "ConfigLoaded"}).out, "1 (loaded)\n");
+}
+
+TEST(Import, AFileNamedByAPathFromTheRootIsAFileNotAnOption) {
+    GameDir source;
+    source.Write("config.dat", DistinctConfig());
+    source.Write("config2.dat", Config2(0x8BADF00D, 0xCAFEBABE, 1, 2, 3));
+    const std::string json = RunCfg({"export"}).out;
+    const std::filesystem::path file = source.Root() / "settings.json";
+    std::ofstream(file, std::ios::binary) << json;
+    // A Unix absolute path, as a shell under Wine gives it.
+    const std::string fromRoot = UnixPathOf(file.wstring());
+    ASSERT_EQ(fromRoot.substr(0, 1), "/");
+
+    GameDir dir;
+    const CliResult imported = RunCfg({"import", fromRoot});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(RunCfg({"export"}).out, json);
 }
 
 }  // namespace

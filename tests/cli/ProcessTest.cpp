@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <memory>
 
 #include "tests/cli/CfgProcess.h"
@@ -57,27 +58,76 @@ TEST(RealProgram, PrintsWhenItsOutputCanBeWritten) {
     }
 }
 
+const char* NameOf(StdoutTo to) {
+    switch (to) {
+    case StdoutTo::Failing:
+        return "failing";
+    case StdoutTo::Closed:
+        return "closed";
+    case StdoutTo::Broken:
+        return "a pipe nobody reads";
+    case StdoutTo::Capture:
+        break;
+    }
+    return "captured";
+}
+
 TEST(RealProgram, OutputThatCannotBeWrittenFailsWithOneLine) {
-    for (StdoutTo to : {StdoutTo::Failing, StdoutTo::Closed}) {
+    for (StdoutTo to : {StdoutTo::Failing, StdoutTo::Closed, StdoutTo::Broken}) {
         for (const OutputCase& c : kOutputCases) {
-            SCOPED_TRACE(std::string(to == StdoutTo::Failing ? "failing: " : "closed: ") +
-                         c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+            SCOPED_TRACE(std::string(NameOf(to)) + ": " + c.args[0] + " " +
+                         (c.args.size() > 1 ? c.args[1] : ""));
             GameDir dir;
             WriteBaseFiles(dir);
             const DiskState before = ReadDisk(dir);
             CfgProcess run(InFolder(dir, c.args), to, dir.Root());
             ASSERT_TRUE(run.Started());
             const CliResult result = run.Wait();
-            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.status, 1) << "not killed by a signal, and not 0";
             EXPECT_EQ(LineCount(result.err), 1) << result.err;
             EXPECT_EQ(result.err.rfind("quorvel-cfg: cannot write to standard output", 0), 0u)
                 << result.err;
+            const bool saidSaved =
+                result.err.find("(both settings files were written)") != std::string::npos;
+            EXPECT_EQ(saidSaved, c.writes) << result.err;
             if (!c.writes)
                 EXPECT_TRUE(ReadDisk(dir) == before);
             else // saved, only the report of it was lost
                 EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 0x08000000 | 2u);
         }
     }
+}
+
+TEST(RealProgram, StandardInputIsReadToItsLastByte) {
+    // Text mode would end the input at a Ctrl-Z (Windows) and take the export
+    // before it for the whole document: what follows must be read and rejected.
+    GameDir dir;
+    WriteBaseFiles(dir);
+    const std::string exported = RunCfg({"export"}).out;
+    const std::string flag = "\"FullScreen\": 0";
+    ASSERT_NE(exported.find(flag), std::string::npos);
+    std::string changed = exported;
+    changed.replace(changed.find(flag), flag.size(), "\"FullScreen\": 1");
+    const DiskState before = ReadDisk(dir);
+    for (const std::string tail : {"\x1a", "\x1a{\"junk\": 1}\n", "\r\n\x1a\r\n"}) {
+        SCOPED_TRACE(Hex(Bytes(tail.begin(), tail.end())));
+        const std::filesystem::path input = dir.Root() / "input.json";
+        std::ofstream(input, std::ios::binary) << changed << tail;
+        CfgProcess run(InFolder(dir, {"import", "-"}), StdoutTo::Capture, dir.Root(), Start::Now,
+                       input);
+        ASSERT_TRUE(run.Started());
+        const CliResult result = run.Wait();
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_TRUE(ReadDisk(dir) == before);
+    }
+    // The same document whole goes in.
+    const std::filesystem::path input = dir.Root() / "input.json";
+    std::ofstream(input, std::ios::binary) << changed;
+    CfgProcess run(InFolder(dir, {"import", "-"}), StdoutTo::Capture, dir.Root(), Start::Now,
+                   input);
+    EXPECT_EQ(run.Wait().status, 0);
+    EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 0x08000000 | 2u);
 }
 
 // Runs on one folder at once, each changing a setting of its own: the sixteen
@@ -209,6 +259,51 @@ TEST(RealProgram, AFileHeldOpenForGoodEndsTheRunWithOneLineAndNothingWritten) {
     EXPECT_NE(result.err.find("kept the settings files open"), std::string::npos) << result.err;
     EXPECT_TRUE(ReadDisk(dir) == before);
 }
+
+// Every command that writes, while another program holds one file for good: it
+// waits, gives up, and has written neither file, not even the free one.
+struct HeldCase {
+    std::vector<std::string> args;
+    const char* held;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.args[0] << " while " << c.held << " is held";
+}
+
+class HeldForGood : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldForGood, NeitherFileIsWritten) {
+    const HeldCase& c = GetParam();
+    GameDir dir;
+    WriteOwnKeys(dir);
+    const std::filesystem::path input = dir.Root() / "input.json";
+    std::ofstream(input, std::ios::binary) << RunCfg({"export"}).out;
+    // Changed after the export, so that the import would change them back.
+    RunCfg({"set", "key.1.up=F1", "FullScreen=1"});
+    const DiskState before = ReadDisk(dir);
+    HeldFile game(dir.SystemPath(c.held));
+    CfgProcess run(InFolder(dir, c.args), StdoutTo::Capture, dir.Root(), Start::Now, input);
+    ASSERT_TRUE(run.Started());
+    const CliResult result = run.Wait();
+    game.Let();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(LineCount(result.err), 1) << result.err;
+    EXPECT_TRUE(ReadDisk(dir) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HeldForGood,
+                         ::testing::Values(HeldCase{{"set", "FullScreen=0"}, "config.dat"},
+                                           HeldCase{{"set", "FullScreen=0"}, "config2.dat"},
+                                           HeldCase{{"reset"}, "config.dat"},
+                                           HeldCase{{"reset"}, "config2.dat"},
+                                           HeldCase{{"import", "-"}, "config.dat"},
+                                           HeldCase{{"import", "-"}, "config2.dat"}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) {
+                             return info.param.args[0] +
+                                    (std::string(info.param.held) == "config.dat" ? "_Config"
+                                                                                  : "_Config2");
+                         });
 
 #endif
 

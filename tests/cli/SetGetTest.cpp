@@ -188,17 +188,4 @@ TEST(SetGetMany, GameDirGivenFromElsewhere) {
     std::filesystem::current_path(game.Root());
 }
 
-TEST(SetGetMany, AWriteFailureIsReportedWithStatus1AndTheOtherFileStillWritten) {
-    GameDir dir;
-    std::filesystem::create_directory(dir.SystemPath("config.dat"));  // no file can be written there
-    dir.Write("config2.dat", Config2(kBase1, kBase2));
-    const CliResult set = RunCfg({"set", "FullScreen=1"});
-    EXPECT_EQ(set.status, 1);
-    EXPECT_NE(set.err.find("quorvel-cfg: えらー: ファイル、system/config.dat の保存に失敗しました\n"),
-              std::string::npos)
-        << set.err;
-    EXPECT_EQ(set.err.find("config2.dat の保存"), std::string::npos);
-    EXPECT_EQ(WordAt(dir.Read("config2.dat"), kFlags1), kBase1 | 2u);
-}
-
 }  // namespace

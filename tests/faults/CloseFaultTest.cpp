@@ -4,7 +4,6 @@
 // it closes a settings file for real and then reports EIO, as Linux does.
 
 #include <cerrno>
-#include <climits>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,18 +19,7 @@ namespace {
 std::string g_failCloseOf;
 
 bool IsArmedFor(int fd) {
-    if (g_failCloseOf.empty())
-        return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[PATH_MAX];
-    const ssize_t length = readlink(link, target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    const std::string path(target, static_cast<std::size_t>(length));
-    const std::string suffix = "/system/" + g_failCloseOf;
-    return path.size() >= suffix.size() &&
-           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return !g_failCloseOf.empty() && IsSettingsFile(fd, g_failCloseOf);
 }
 
 } // namespace

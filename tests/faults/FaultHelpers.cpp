@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,19 @@ bool WriteProcFile(const char* path, const std::string& text) {
 }
 
 }  // namespace
+
+bool IsSettingsFile(int fd, const std::string& name) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t length = readlink(link, target, sizeof target - 1);
+    if (length <= 0)
+        return false;
+    const std::string path(target, static_cast<std::size_t>(length));
+    const std::string suffix = "/system/" + name;
+    return path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 int InChild(const std::function<int()>& body) {
     std::fflush(stdout);

@@ -20,6 +20,10 @@ constexpr int kFaultUnavailable = 77;
 int InChild(const std::function<int()>& body);
 int ChildVerdict();
 
+// In an interposed system call: whether `fd` is open on `name` ("config.dat") of
+// a game folder's system folder.
+bool IsSettingsFile(int fd, const std::string& name);
+
 // In the child: files may grow to `limit` bytes; a write past it moves what fits
 // and then fails with EFBIG instead of killing the process.
 void LimitFileSize(rlim_t limit);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "config/SettingsFile.h"
 
 #include "tests/store/RecordFixture.h"
 
@@ -225,5 +229,80 @@ TEST(SettingsFiles, LoadAllReadsAgainIntoAnExistingRecord) {
     EXPECT_EQ(Hex(ConfigBytes(record)), Hex(DistinctConfig()));
     EXPECT_EQ(record.flags1, 0u);
 }
+
+TEST(SettingsFiles, AFileThereButUnreadableIsToldApartFromAMissingOrShortOne) {
+    GameDir dir;
+    CConfigData record;
+    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "") << "missing";
+    dir.Write("config.dat", Bytes(191, 0));
+    record.LoadAll();
+    EXPECT_EQ(record.ConfigLoaded, 0);
+    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "") << "short";
+    std::filesystem::remove(dir.SystemPath("config.dat"));
+    std::filesystem::create_directory(dir.SystemPath("config.dat"));
+    record.LoadAll();
+    EXPECT_EQ(record.ConfigLoaded, 0);
+    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "not a regular file");
+    EXPECT_EQ(record.SaveConfig(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.SystemPath("config.dat")));
+}
+
+#ifndef _WIN32
+
+// Players link their settings into synced folders; a link whose target is not
+// there yet (a fresh machine) gets its target made, as a plain open would.
+TEST(SettingsFiles, ASaveWritesThroughALinkAndCreatesTheMissingTargetOfADanglingOne) {
+    struct LinkCase {
+        const char* what;
+        bool targetExists;
+        bool absolute;
+        bool chained; // a link to a link to the target
+    };
+    const LinkCase cases[] = {
+        {"to a file, relative", true, false, false},
+        {"to a file, absolute", true, true, false},
+        {"dangling, relative", false, false, false},
+        {"dangling, absolute", false, true, false},
+        {"dangling, through a second link", false, false, true},
+    };
+    for (const LinkCase& c : cases) {
+        for (const char* name : {"config.dat", "config2.dat"}) {
+            SCOPED_TRACE(std::string(name) + " links " + c.what);
+            GameDir dir;
+            CConfigData record; // the defaults: nothing to load yet
+            record.KeepFilesOnDestroy();
+            namespace fs = std::filesystem;
+            fs::create_directory(dir.Root() / "synced");
+            const fs::path target = dir.Root() / "synced" / name;
+            const Bytes old = Bytes(300, 0x77);
+            if (c.targetExists)
+                std::ofstream(target, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(old.data()), 300);
+            fs::path linkTo = c.absolute ? target : fs::path("..") / "synced" / name;
+            if (c.chained) {
+                fs::create_symlink(linkTo.parent_path() / (std::string("via-") + name),
+                                   dir.SystemPath(name));
+                fs::create_symlink(name, dir.Root() / "synced" / (std::string("via-") + name));
+            } else {
+                fs::create_symlink(linkTo, dir.SystemPath(name));
+            }
+            record.SetFullScreen(1);
+            const bool isConfig = std::string(name) == "config.dat";
+            EXPECT_EQ(isConfig ? record.SaveConfig() : record.SaveConfig2(), 1);
+            EXPECT_TRUE(fs::is_symlink(dir.SystemPath(name))) << "the link stays a link";
+            std::ifstream in(target, std::ios::binary);
+            const Bytes written((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+            const std::size_t format = isConfig ? 192 : 28;
+            EXPECT_EQ(written.size(), c.targetExists ? 300u : format);
+            if (isConfig)
+                EXPECT_EQ(Hex(Prefix(written, format)), Hex(DefaultConfig()));
+            else
+                EXPECT_EQ(WordAt(written, 4), kDefaultFlags1 | 2u);
+        }
+    }
+}
+
+#endif
 
 }  // namespace

@@ -5,3 +5,7 @@
 #include <string>
 
 std::wstring WineVisiblePath(const std::string& unixPath);
+
+// The other way: where a path of a Windows test program lies on the Unix side of
+// Wine (the path itself in a native build); empty when Wine cannot tell.
+std::string UnixPathOf(const std::wstring& path);

@@ -1,0 +1,19 @@
+#pragma once
+// Holds the signals that would end the program while a save runs, and lets them
+// act once it is over: a save stopped half way leaves a short file, or a pair of
+// files of which one is new and one old. POSIX: SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGALRM, SIGUSR1, SIGUSR2 are blocked and delivered when the hold ends. Windows:
+// Ctrl+C, Ctrl+Break and closing the console are answered once the hold ends, with
+// the exit status they would have given.
+//
+// Holds nest: only the outermost one lets the signals go, so a caller that saves
+// both files holds them across both saves, each of which holds them again.
+// SIGKILL and a power cut cannot be held.
+
+class SignalHold {
+  public:
+    SignalHold();
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+};

@@ -1,0 +1,48 @@
+// A writer caught in the middle of its run, for the lock's table test: takes the
+// game folder's lock as quorvel-cfg set does, reads the record and changes one
+// setting, says "held" and waits for a line on standard input before it writes
+// both files and lets go. Any other writer that does not wait for it meanwhile
+// has its change overwritten by this one's stale record.
+//
+//   qv_lock_holder GAME_DIR NAME=VALUE
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/CurrentDirectory.h"
+#include "cli/FolderLock.h"
+#include "cli/Settings.h"
+#include "config/ConfigData.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qv_lock_holder GAME_DIR NAME=VALUE\n");
+        return 2;
+    }
+    qvcli::Assignment change;
+    std::string reason;
+    if (!qvcli::ParseAssignment(argv[2], change, reason)) {
+        std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
+        return 2;
+    }
+    qvcli::CCurrentDirectory folder;
+    if (!folder.Enter(argv[1], reason)) {
+        std::fprintf(stderr, "qv_lock_holder: %s: %s\n", argv[1], reason.c_str());
+        return 2;
+    }
+    qvcli::CFolderLock lock;
+    if (!lock.Acquire(qvcli::CFolderLock::Use::Write, qvcli::CPatience(), reason)) {
+        std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
+        return 1;
+    }
+    CConfigData record;
+    record.KeepFilesOnDestroy();
+    qvcli::Apply(record, change);
+    std::printf("held\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+    return record.SaveConfig() && record.SaveConfig2() ? 0 : 1;
+}

@@ -9,7 +9,8 @@ dpi="$1"
 exe="$2"
 shift 2
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
-prefix="$(cd "$(dirname "$exe")" && pwd)/wineprefix-dpi$dpi"
+# Named after the prefix it copies, so that copies of two prefixes never meet.
+prefix="$(cd "$(dirname "$exe")" && pwd)/$(basename "$base")-dpi$dpi"
 
 stop_server() { WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true; }
 stop_server

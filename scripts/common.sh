@@ -7,7 +7,7 @@ QV_PACKAGES=(
     cmake ninja-build g++ python3
     googletest libgtest-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
+    wine wine64 libsdl2-2.0-0 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
     libcli11-dev nlohmann-json3-dev
     clang libclang-rt-14-dev valgrind
 )

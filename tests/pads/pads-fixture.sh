@@ -6,8 +6,10 @@
 # Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
 set -euo pipefail
 action="$1"
-prefix="$2"
-fifo="$3"
+# Absolute: the services that use them run in another folder.
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
+prefix="$(absolute "$2")"
+fifo="$(absolute "$3")"
 
 stop_server() { WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true; }
 
@@ -17,7 +19,7 @@ if [ "$action" = stop ]; then
     exit 0
 fi
 
-standin_dir="$4"
+standin_dir="$(cd "$4" && pwd)"
 probe="$5"
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
 stop_server

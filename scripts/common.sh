@@ -79,6 +79,20 @@ make_wineprefix() {
     [ -f "$prefix/system.reg" ]
 }
 
+# A copy of the Wine prefix BASE at COPY (on the same file system) for a run that changes
+# its registry (a scale) or runs its own wineserver (other services): hard links keep it
+# cheap, and the registry files are copied for real. The server saves a registry file by
+# writing a new one and renaming it, and nothing else in a prefix is written in place by
+# a test run. Stop COPY's server first.
+copy_wineprefix() {
+    local base="$1" copy="$2" reg
+    rm -rf "$copy"
+    cp -al "$base" "$copy"
+    for reg in "$copy"/*.reg; do
+        cp --remove-destination "$base/$(basename "$reg")" "$reg"
+    done
+}
+
 stop_wine() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
 }

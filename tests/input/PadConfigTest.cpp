@@ -16,51 +16,17 @@
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/input/PadAssignments.h"
 #include "tests/support/win/KeyPresser.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
 
 namespace {
 
-using Pads = std::array<int, CConfigData::kPadEntryCount>;
-using Shown4 = std::array<int, 4>;
-
-constexpr int kButtonLists[4] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B, IDC_PAD_BUTTON_C,
-                                 IDC_PAD_BUTTON_D};
-
-int Entry(int gameButton, int pad) {
-    return gameButton * 6 + pad;
-}
-
-// Every pad different, so a switch shows whose values are on screen: pad p, game button
-// b holds (p + 3b) mod 12.
-Pads VariedPads() {
-    Pads pads{};
-    for (int b = 0; b < 4; ++b)
-        for (int p = 0; p < 6; ++p)
-            pads[Entry(b, p)] = (p + 3 * b) % 12;
-    return pads;
-}
-
-Shown4 PadValues(const Pads& pads, int pad) {
-    return {pads[Entry(0, pad)], pads[Entry(1, pad)], pads[Entry(2, pad)], pads[Entry(3, pad)]};
-}
-
-void SetConfigPads(const Pads& pads) {
-    std::copy(pads.begin(), pads.end(), g_config.PadButtonAssign);
-}
-
-Pads ConfigPads() {
-    Pads pads;
-    std::copy(std::begin(g_config.PadButtonAssign), std::end(g_config.PadButtonAssign),
-              pads.begin());
-    return pads;
-}
-
 Shown4 ShownButtons(HWND dialog) {
     Shown4 shown;
     for (int b = 0; b < 4; ++b)
-        shown[b] = ListSelection(dialog, kButtonLists[b]);
+        shown[b] = ListSelection(dialog, kPadButtonLists[b]);
     return shown;
 }
 
@@ -86,7 +52,7 @@ TEST_F(PadConfigTest, OpensOnPad1WithItsButtonsAndTwelveItemsInNumericOrder) {
     Step("read", [&](HWND dlg) {
         padItems = ListItems(dlg, IDC_PAD_INDEX);
         padText = ListText(dlg, IDC_PAD_INDEX);
-        for (int id : kButtonLists) {
+        for (int id : kPadButtonLists) {
             buttonItems.push_back(ListItems(dlg, id));
             buttonTexts.push_back(ListText(dlg, id));
         }

@@ -13,6 +13,7 @@
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/input/PadAssignments.h"
 #include "tests/pads/VirtualPads.h"
 #include "tests/support/GameDir.h"
 #include "tests/support/win/KeyPresser.h"
@@ -20,35 +21,6 @@
 #include "tests/support/win/WinTestUtil.h"
 
 namespace {
-
-using Pads = std::array<int, CConfigData::kPadEntryCount>;
-
-constexpr int kButtonLists[4] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B, IDC_PAD_BUTTON_C,
-                                 IDC_PAD_BUTTON_D};
-
-int Entry(int gameButton, int pad) {
-    return gameButton * 6 + pad;
-}
-
-// Every pad different: pad p, game button b holds (p + 3b) mod 12.
-Pads VariedPads() {
-    Pads pads{};
-    for (int b = 0; b < 4; ++b)
-        for (int p = 0; p < 6; ++p)
-            pads[Entry(b, p)] = (p + 3 * b) % 12;
-    return pads;
-}
-
-void SetConfigPads(const Pads& pads) {
-    std::copy(pads.begin(), pads.end(), g_config.PadButtonAssign);
-}
-
-Pads ConfigPads() {
-    Pads pads;
-    std::copy(std::begin(g_config.PadButtonAssign), std::end(g_config.PadButtonAssign),
-              pads.begin());
-    return pads;
-}
 
 // The control with the keyboard focus in the thread of `window`, which may be another
 // process's.
@@ -119,9 +91,9 @@ class PadPressButtonList : public PadPressTest,
 
 TEST_P(PadPressButtonList, ChoosesThePressedButtonAndMovesTheFocusOn) {
     const ButtonListCase& c = GetParam();
-    Focus(kButtonLists[c.gameButton]);
+    Focus(kPadButtonLists[c.gameButton]);
     m_pads.AddPress(m_driver, 1, c.padButton);
-    WaitChosen(kButtonLists[c.gameButton], c.padButton - 1, c.nextFocus);
+    WaitChosen(kPadButtonLists[c.gameButton], c.padButton - 1, c.nextFocus);
     EXPECT_EQ(Run(), IDOK);
     Pads expected = m_start;
     expected[Entry(c.gameButton, 0)] = c.padButton - 1;
@@ -158,12 +130,11 @@ TEST_P(PadPressPadList, AnyButtonOfPadKShowsIt) {
     Focus(IDC_PAD_INDEX);
     m_pads.AddPress(m_driver, pad, 7);
     WaitChosen(IDC_PAD_INDEX, pad - 1, IDC_PAD_INDEX);
-    std::array<int, 4> shown{};
+    Shown4 shown{};
     for (int b = 0; b < 4; ++b)
-        Read(kButtonLists[b], &shown[b]);
+        Read(kPadButtonLists[b], &shown[b]);
     EXPECT_EQ(Run(), IDOK);
-    for (int b = 0; b < 4; ++b)
-        EXPECT_EQ(shown[b], m_start[Entry(b, pad - 1)]) << "game button " << b;
+    EXPECT_EQ(shown, PadValues(m_start, pad - 1));
     Pads expected = m_start;
     expected[Entry(0, before)] = 10;
     EXPECT_EQ(ConfigPads(), expected);
@@ -241,7 +212,7 @@ TEST(PadPressProgramTest, PressesLandInConfigDat) {
     for (int b = 0; b < 4; ++b) {
         ASSERT_TRUE(pads.Press(3, presses[b]));
         ASSERT_TRUE(WaitUntil([dialog, b, &presses] {
-            return ListSelection(dialog, kButtonLists[b]) == presses[b] - 1;
+            return ListSelection(dialog, kPadButtonLists[b]) == presses[b] - 1;
         })) << "game button "
             << b;
     }

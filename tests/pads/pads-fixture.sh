@@ -5,6 +5,7 @@
 #   pads-fixture.sh stop PREFIX FIFO
 # Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/common.sh"
 action="$1"
 # Absolute: the services that use them run in another folder.
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
@@ -23,12 +24,7 @@ standin_dir="$(cd "$4" && pwd)"
 probe="$5"
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
 stop_server
-rm -rf "$prefix"
-# As tests/dpi/run-at-dpi.sh does: hard links, but registry files of its own.
-cp -al "$base" "$prefix"
-for reg in "$prefix"/*.reg; do
-    cp --remove-destination "$base/$(basename "$reg")" "$reg"
-done
+copy_wineprefix "$base" "$prefix"
 rm -f "$fifo"
 mkfifo "$fifo"
 

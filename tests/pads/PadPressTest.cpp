@@ -183,6 +183,32 @@ TEST_F(PadPressTest, OtherPadsButtonsAbove12AxesAndHatsChangeNothing) {
     EXPECT_EQ(ConfigPads(), expected);
 }
 
+// While another window is active the pads are not read: a press there chooses nothing,
+// and once the pad window is active again (its focus back in list A) the next one does.
+TEST_F(PadPressTest, AWindowThatIsNotActiveReadsNoPad) {
+    HWND other = nullptr;
+    int aWhileInactive = -1;
+    Focus(IDC_PAD_BUTTON_A);
+    m_driver.Do("another window", [&other] {
+        other =
+            ::CreateWindowExW(0, L"STATIC", L"another window", WS_POPUP | WS_VISIBLE | WS_BORDER,
+                              400, 400, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    });
+    m_driver.WaitFor("the other window active", [&other] {
+        return other != nullptr && BringToForeground(other) && ::GetActiveWindow() == other;
+    });
+    m_pads.AddPress(m_driver, 1, 5);
+    Read(IDC_PAD_BUTTON_A, &aWhileInactive);
+    m_driver.Do("away with it", [&other] { ::DestroyWindow(other); });
+    m_driver.WaitFor("the pad window active, A focused", [this] {
+        return BringToForeground(m_dlg.m_hWnd) && HasFocus(m_dlg.m_hWnd, IDC_PAD_BUTTON_A);
+    });
+    m_pads.AddPress(m_driver, 1, 6);
+    WaitChosen(IDC_PAD_BUTTON_A, 5, IDC_PAD_BUTTON_B);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(aWhileInactive, m_start[Entry(0, 0)]);
+}
+
 // The real program: the pad list and then Tab to A, four presses, Escape, and the main
 // window closed; config.dat has pad 3's new buttons and nothing else changed.
 TEST(PadPressProgramTest, PressesLandInConfigDat) {

@@ -43,7 +43,7 @@ constexpr struct {
     {IDC_PAD_BUTTON_D, CPadPressReader::List::D},
 };
 
-// Often enough that a quick tap (two readings apart at most) is never missed.
+// A reading every 30 ms: even a quick tap is down for several readings.
 constexpr UINT_PTR kPadTimer = 1;
 constexpr UINT kPadReadingMs = 30;
 
@@ -111,6 +111,8 @@ BOOL CDlgPadConfig::OnInitDialog() {
     for (int id : kButtonLists)
         FillList(this, id, "ボタン%d", kPadButtonCount);
     AddTooltips();
+    // The window of an earlier DoModal of this object took its timer along.
+    m_readingPads = false;
 
     m_padIndex = 0;
     ShowPad(0);

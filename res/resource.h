@@ -67,6 +67,9 @@
 #define IDC_PAD_BUTTON_B 1053
 #define IDC_PAD_BUTTON_C 1054
 #define IDC_PAD_BUTTON_D 1055
+// Their tooltips: the pad list's, and the one of the four button lists
+#define IDS_TIP_PAD_LIST 300
+#define IDS_TIP_BUTTON_LIST 301
 
 // Input-to-player assignment, one combo per input in PlayerAssign order
 #define IDC_ASSIGN_KEYBOARD1 1054

@@ -7,7 +7,7 @@ QV_PACKAGES=(
     cmake ninja-build g++ python3
     googletest libgtest-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine wine64 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
+    wine wine64 libsdl2-2.0-0 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
     libcli11-dev nlohmann-json3-dev
     clang libclang-rt-14-dev valgrind
 )
@@ -77,6 +77,20 @@ make_wineprefix() {
         fi
     )
     [ -f "$prefix/system.reg" ]
+}
+
+# A copy of the Wine prefix BASE at COPY (on the same file system) for a run that changes
+# its registry (a scale) or runs its own wineserver (other services): hard links keep it
+# cheap, and the registry files are copied for real. The server saves a registry file by
+# writing a new one and renaming it, and nothing else in a prefix is written in place by
+# a test run. Stop COPY's server first.
+copy_wineprefix() {
+    local base="$1" copy="$2" reg
+    rm -rf "$copy"
+    cp -al "$base" "$copy"
+    for reg in "$copy"/*.reg; do
+        cp --remove-destination "$base/$(basename "$reg")" "$reg"
+    done
 }
 
 stop_wine() {

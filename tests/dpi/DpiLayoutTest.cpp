@@ -5,7 +5,8 @@
 // every control lies inside its dialog's client area, the shown page lies in the tab
 // control's display area below its row of tabs, every control's text fits the width the
 // control shows it in, and what the program places in pixels sits at its 100% pixels
-// scaled to the DPI. The findings are compared with the table of known exceptions below,
+// scaled to the DPI, and what stands beside its label stays on the label's row after it at
+// every scale. The findings are compared with the table of known exceptions below,
 // both ways: an unlisted finding fails, and so does a listed one that no longer happens.
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -40,7 +42,7 @@
 
 namespace {
 
-enum class Check { Overlap, OutsideClient, PageOffTabArea, TextTooWide, PixelPlace };
+enum class Check { Overlap, OutsideClient, PageOffTabArea, TextTooWide, PixelPlace, NotBeside };
 
 const char* Name(Check check) {
     switch (check) {
@@ -54,6 +56,8 @@ const char* Name(Check check) {
         return "text too wide";
     case Check::PixelPlace:
         return "pixel place";
+    case Check::NotBeside:
+        return "not beside its label";
     }
     return "?";
 }
@@ -79,28 +83,22 @@ struct KnownException {
     const wchar_t* other;
 };
 
-// The pad window mixes the two: its labels and group box stand in dialog units, which
-// follow the template font's rounded pixel size, while its lists stand at pixels scaled
-// exactly. In the prefix's Japanese font the label rectangles are wider and their rows
-// closer than the rows of lists, 27 pixels apart at 100%; so the label rectangles reach
-// under the lists at the scales where the font rounds large (100%, 150%; the label texts
-// themselves end before the lists), and the last list reaches below the group box's
-// frame where it rounds small (125%, 150%, 200%).
-const std::vector<KnownException> kKnownExceptions = {
-    {{96, 144}, "PadConfig", Check::Overlap, L"1051", L"\"pad index : \""},
-    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-A(\u5F31) :\"", L"1052"},
-    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-B(\u4E2D) :\"", L"1053"},
-    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-C(\u5F37) :\"", L"1053"},
-    {{96}, "PadConfig", Check::Overlap, L"\"button-C(\u5F37) :\"", L"1054"},
-    {{96}, "PadConfig", Check::Overlap, L"\"button-D(\u7279) :\"", L"1055"},
-    {{96, 144}, "PadConfig", Check::Overlap, L"\"button-D(\u7279) :\"", L"1054"},
-    {{120, 144, 192}, "PadConfig", Check::Overlap, L"\"config\"", L"1055"},
-};
+// None are left: every window keeps its controls apart at every scale, in our prefix and
+// in a plain one.
+const std::vector<KnownException> kKnownExceptions = {};
 
-// A position the program gives in pixels at 100%; width and droppedHeight 0: not given.
+// A position the program gives in pixels at 100%; width and droppedHeight 0: not given,
+// x and y kInDialogUnits: the corner follows the dialog's font, only the size is in pixels.
 struct PixelPlace {
     int id; // a control of the window, or kShownPage
     int x, y, width, droppedHeight;
+};
+constexpr int kInDialogUnits = -1;
+
+// A control that stands on the row of its label (a static text without an id), after it.
+struct Beside {
+    int id;
+    const wchar_t* label;
 };
 
 enum class Window { Main, KeyConfig, KeyCapture, PadConfig, InputAssign };
@@ -113,6 +111,7 @@ struct WindowCase {
     // Every key set to the one with the longest name, so the key labels show their
     // longest text.
     bool longestKeyNames = false;
+    std::vector<Beside> besides = {};
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) {
@@ -131,11 +130,17 @@ const std::vector<WindowCase>& WindowCases() {
         {"PadConfig",
          Window::PadConfig,
          -1,
-         {{IDC_PAD_INDEX, 85, 20, 100, 300},
-          {IDC_PAD_BUTTON_A, 110, 80, 100, 300},
-          {IDC_PAD_BUTTON_B, 110, 107, 100, 300},
-          {IDC_PAD_BUTTON_C, 110, 134, 100, 300},
-          {IDC_PAD_BUTTON_D, 110, 161, 100, 300}}},
+         {{IDC_PAD_INDEX, kInDialogUnits, kInDialogUnits, 100, 300},
+          {IDC_PAD_BUTTON_A, kInDialogUnits, kInDialogUnits, 100, 300},
+          {IDC_PAD_BUTTON_B, kInDialogUnits, kInDialogUnits, 100, 300},
+          {IDC_PAD_BUTTON_C, kInDialogUnits, kInDialogUnits, 100, 300},
+          {IDC_PAD_BUTTON_D, kInDialogUnits, kInDialogUnits, 100, 300}},
+         false,
+         {{IDC_PAD_INDEX, L"pad index : "},
+          {IDC_PAD_BUTTON_A, L"button-A(\u5F31) :"},
+          {IDC_PAD_BUTTON_B, L"button-B(\u4E2D) :"},
+          {IDC_PAD_BUTTON_C, L"button-C(\u5F37) :"},
+          {IDC_PAD_BUTTON_D, L"button-D(\u7279) :"}}},
         {"InputAssign", Window::InputAssign, -1, {}},
     };
     return cases;
@@ -384,7 +389,8 @@ void CheckPixelPlaces(HWND window, HWND page, const std::vector<PixelPlace>& pla
             continue;
         }
         const RECT rect = RectIn(window, control);
-        bool wrong = off(rect.left, place.x) || off(rect.top, place.y) ||
+        bool wrong = (place.x != kInDialogUnits && off(rect.left, place.x)) ||
+                     (place.y != kInDialogUnits && off(rect.top, place.y)) ||
                      (place.width != 0 && off(rect.right - rect.left, place.width));
         // The height given to a combo box is that of the box with its list dropped: from
         // the box's top to the list's bottom.
@@ -406,6 +412,28 @@ void CheckPixelPlaces(HWND window, HWND page, const std::vector<PixelPlace>& pla
                                     " for " + std::to_string(place.x) + "," +
                                     std::to_string(place.y) + " w" + std::to_string(place.width) +
                                     " h" + std::to_string(place.droppedHeight) + " at 100%"});
+    }
+}
+
+// Each control of `besides` on its label's row: its box reaches from above the label's top to
+// below its bottom, and it starts where the label's rectangle ends or after.
+void CheckBesides(HWND window, const std::vector<Beside>& besides, std::vector<Finding>& findings) {
+    const std::vector<HWND> children = VisibleChildren(window);
+    for (const Beside& beside : besides) {
+        const std::wstring name = std::to_wstring(beside.id);
+        HWND control = ::GetDlgItem(window, beside.id);
+        const auto label = std::find_if(children.begin(), children.end(), [&](HWND child) {
+            return IsClass(child, L"Static") && TextOf(child) == beside.label;
+        });
+        if (control == nullptr || label == children.end()) {
+            findings.push_back({Check::NotBeside, name, beside.label, "missing"});
+            continue;
+        }
+        const RECT box = RectIn(window, control);
+        const RECT text = RectIn(window, *label);
+        if (box.top > text.top || box.bottom < text.bottom || box.left < text.right)
+            findings.push_back(
+                {Check::NotBeside, name, beside.label, Describe(box) + " label " + Describe(text)});
     }
 }
 
@@ -513,6 +541,12 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
                 }
             }
             CheckPixelPlaces(dlg.m_hWnd, page, c.places, m_dpi, m_findings);
+            CheckBesides(dlg.m_hWnd, c.besides, m_findings);
+            m_places.clear();
+            for (const PixelPlace& place : c.places) {
+                if (place.id != kShownPage)
+                    m_places.push_back(RectIn(dlg.m_hWnd, ::GetDlgItem(dlg.m_hWnd, place.id)));
+            }
         });
         driver.Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
         driver.Start();
@@ -530,6 +564,8 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     std::function<void(HWND window, HWND shownPage)> m_beforeLook;
     UINT m_dpi = 0;
     std::vector<Finding> m_findings;
+    // Where the controls of the case's pixel places are, in their order.
+    std::vector<RECT> m_places;
     RECT m_windowRect = {};
     HICON m_bigIcon = nullptr;
     HICON m_smallIcon = nullptr;
@@ -572,6 +608,10 @@ void DpiLayoutTest::ExpectOnlyKnownFindings(const WindowCase& c) const {
 TEST_P(DpiLayoutTest, ControlsFitAndPixelPlacesScale) {
     LookAt(GetParam());
     ExpectOnlyKnownFindings(GetParam());
+    // For the record: where the controls given a pixel size ended up at this scale.
+    for (size_t i = 0; i < m_places.size(); ++i)
+        std::cout << GetParam().name << " at " << m_dpi << " dpi: " << GetParam().places[i].id
+                  << " " << Describe(m_places[i]) << "\n";
 }
 
 std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) {

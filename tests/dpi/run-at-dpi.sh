@@ -5,22 +5,18 @@
 #   run-at-dpi.sh DPI TEST_EXE [gtest arguments...]
 # Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/common.sh"
 dpi="$1"
 exe="$2"
 shift 2
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
-prefix="$(cd "$(dirname "$exe")" && pwd)/wineprefix-dpi$dpi"
+# Named after the prefix it copies, so that copies of two prefixes never meet.
+prefix="$(cd "$(dirname "$exe")" && pwd)/$(basename "$base")-dpi$dpi"
 
 stop_server() { WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true; }
 stop_server
-rm -rf "$prefix"
-# Hard links keep the copy cheap; the registry files are copied for real because the
-# scale goes into them. The server saves a registry file by writing a new one and
-# renaming it, and nothing else in the prefix is written in place by a test run.
-cp -al "$base" "$prefix"
-for reg in "$prefix"/*.reg; do
-    cp --remove-destination "$base/$(basename "$reg")" "$reg"
-done
+# The scale goes into the copy's registry files.
+copy_wineprefix "$base" "$prefix"
 trap stop_server EXIT
 
 export WINEPREFIX="$prefix"

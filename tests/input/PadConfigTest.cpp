@@ -1,9 +1,14 @@
-// The pad button window: lists and their places, pad switches over the working copy,
+// The pad button window: lists and their tooltips, pad switches over the working copy,
 // values outside the lists, and every way of closing, against g_config's PadButtonAssign.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,57 +16,18 @@
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/input/PadAssignments.h"
 #include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/WinTestUtil.h"
+#include "ui/TextCodec.h"
 
 namespace {
-
-using Pads = std::array<int, CConfigData::kPadEntryCount>;
-using Shown4 = std::array<int, 4>;
-
-constexpr int kButtonLists[4] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B, IDC_PAD_BUTTON_C,
-                                 IDC_PAD_BUTTON_D};
-
-int Entry(int gameButton, int pad) {
-    return gameButton * 6 + pad;
-}
-
-// Every pad different, so a switch shows whose values are on screen: pad p, game button
-// b holds (p + 3b) mod 12.
-Pads VariedPads() {
-    Pads pads{};
-    for (int b = 0; b < 4; ++b)
-        for (int p = 0; p < 6; ++p)
-            pads[Entry(b, p)] = (p + 3 * b) % 12;
-    return pads;
-}
-
-Shown4 PadValues(const Pads& pads, int pad) {
-    return {pads[Entry(0, pad)], pads[Entry(1, pad)], pads[Entry(2, pad)], pads[Entry(3, pad)]};
-}
-
-void SetConfigPads(const Pads& pads) {
-    std::copy(pads.begin(), pads.end(), g_config.PadButtonAssign);
-}
-
-Pads ConfigPads() {
-    Pads pads;
-    std::copy(std::begin(g_config.PadButtonAssign), std::end(g_config.PadButtonAssign),
-              pads.begin());
-    return pads;
-}
 
 Shown4 ShownButtons(HWND dialog) {
     Shown4 shown;
     for (int b = 0; b < 4; ++b)
-        shown[b] = ListSelection(dialog, kButtonLists[b]);
+        shown[b] = ListSelection(dialog, kPadButtonLists[b]);
     return shown;
-}
-
-RECT ClientRectOf(HWND dialog, int id) {
-    RECT rect;
-    ::GetWindowRect(::GetDlgItem(dialog, id), &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 class PadConfigTest : public InputDialogTest {
@@ -86,7 +52,7 @@ TEST_F(PadConfigTest, OpensOnPad1WithItsButtonsAndTwelveItemsInNumericOrder) {
     Step("read", [&](HWND dlg) {
         padItems = ListItems(dlg, IDC_PAD_INDEX);
         padText = ListText(dlg, IDC_PAD_INDEX);
-        for (int id : kButtonLists) {
+        for (int id : kPadButtonLists) {
             buttonItems.push_back(ListItems(dlg, id));
             buttonTexts.push_back(ListText(dlg, id));
         }
@@ -107,25 +73,52 @@ TEST_F(PadConfigTest, OpensOnPad1WithItsButtonsAndTwelveItemsInNumericOrder) {
     EXPECT_EQ(ConfigPads(), defaults);
 }
 
-TEST_F(PadConfigTest, ListsSitAtTheirPixelPlaces) {
-    std::vector<RECT> rects;
+// The tooltip window that `dialog` owns, if any.
+HWND TooltipOf(HWND dialog) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search = {dialog, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hWnd, LPARAM lParam) {
+            auto* s = reinterpret_cast<Search*>(lParam);
+            if (ClassOf(hWnd) == TOOLTIPS_CLASSW && ::GetWindow(hWnd, GW_OWNER) == s->owner)
+                s->found = hWnd;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The lists' places at every scale, in our prefix and a plain one: tests/dpi.
+TEST_F(PadConfigTest, EachListTellsThatAPadPressChoosesToo) {
+    std::map<int, std::string> tips; // list id -> tooltip text, Shift-JIS
     WaitShown();
-    Step("measure", [&](HWND dlg) {
-        rects.push_back(ClientRectOf(dlg, IDC_PAD_INDEX));
-        for (int id : kButtonLists)
-            rects.push_back(ClientRectOf(dlg, id));
+    Step("read the tooltips", [&](HWND dlg) {
+        HWND tooltip = TooltipOf(dlg);
+        ASSERT_NE(tooltip, nullptr);
+        const int count = static_cast<int>(::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[256] = {};
+            TOOLINFOW tool = {};
+            tool.cbSize = sizeof tool;
+            ::SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&tool));
+            tool.lpszText = text;
+            ::SendMessageW(tooltip, TTM_GETTEXTW, sizeof text / sizeof text[0],
+                           reinterpret_cast<LPARAM>(&tool));
+            tips[::GetDlgCtrlID(reinterpret_cast<HWND>(tool.uId))] = Utf16ToSjis(text);
+        }
     });
     EXPECT_EQ(Run(), IDOK);
-    ASSERT_EQ(rects.size(), 5u);
-    EXPECT_EQ(rects[0].left, 85);
-    EXPECT_EQ(rects[0].top, 20);
-    EXPECT_EQ(rects[0].right - rects[0].left, 100);
-    for (int b = 0; b < 4; ++b) {
-        SCOPED_TRACE(b);
-        EXPECT_EQ(rects[b + 1].left, 110);
-        EXPECT_EQ(rects[b + 1].top, 80 + 27 * b);
-        EXPECT_EQ(rects[b + 1].right - rects[b + 1].left, 100);
-    }
+    const std::string buttonTip = "パッドのボタンを押しても選べます";
+    EXPECT_EQ(tips, (std::map<int, std::string>{
+                        {IDC_PAD_INDEX, "パッドのボタンをどれか押しても、そのパッドを選べます"},
+                        {IDC_PAD_BUTTON_A, buttonTip},
+                        {IDC_PAD_BUTTON_B, buttonTip},
+                        {IDC_PAD_BUTTON_C, buttonTip},
+                        {IDC_PAD_BUTTON_D, buttonTip}}));
 }
 
 TEST_F(PadConfigTest, AChangeSurvivesASwitchToPad3AndBack) {

@@ -65,9 +65,9 @@ BOOL CDlgPadConfig::OnInitDialog() {
     std::memcpy(m_buttons, g_config.PadButtonAssign, sizeof m_buttons);
 
     PlaceLists();
-    FillList(this, IDC_PAD_INDEX, "パッド%d", kPadCount);
+    FillList(this, IDC_PAD_INDEX, CString::FromResource(IDS_PAD_ITEM), kPadCount);
     for (int id : kButtonLists)
-        FillList(this, id, "ボタン%d", kPadButtonCount);
+        FillList(this, id, CString::FromResource(IDS_PAD_BUTTON_ITEM), kPadButtonCount);
 
     m_padIndex = 0;
     ShowPad(0);

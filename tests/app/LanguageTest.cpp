@@ -170,31 +170,23 @@ TEST_F(WindowLanguage, AValueThatNamesNoLanguageIsNamedInABoxAndJapaneseIsUsed) 
 }
 
 TEST_F(WindowLanguage, TheSystemMenuChoiceIsRememberedAcrossARestart) {
-    {
+    // One run: starts in `from`, the system menu's item switches it to `to` (the old
+    // window gone) and remembers that, and the window closes.
+    auto switchOnce = [this](const char* from, const char* to) {
         ProgramRunner program(QV_PROGRAM_PATH, m_dir.Root());
         HWND window = program.WaitForWindow("quorvel_config");
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(LanguageOf(window), "ja");
-        HWND english = ChooseEnglishItem(program, window, "en");
-        ASSERT_NE(english, nullptr) << "the window did not switch to English";
-        EXPECT_TRUE(WaitUntil([window] { return !::IsWindow(window); }))
-            << "the Japanese window stays";
-        EXPECT_TRUE(WaitUntil([] { return Remembered() == "en"; })) << Remembered();
-        ::PostMessageW(english, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_EQ(LanguageOf(window), from);
+        HWND switched = ChooseEnglishItem(program, window, to);
+        ASSERT_NE(switched, nullptr) << "the window did not switch to " << to;
+        EXPECT_TRUE(WaitUntil([window] { return !::IsWindow(window); })) << "the old one stays";
+        EXPECT_TRUE(WaitUntil([to] { return Remembered() == to; })) << Remembered();
+        ::PostMessageW(switched, WM_SYSCOMMAND, SC_CLOSE, 0);
         ASSERT_TRUE(program.WaitForExit());
-    }
+    };
+    switchOnce("ja", "en");
     EXPECT_EQ(StartAndClose(), "en");
-    {
-        ProgramRunner program(QV_PROGRAM_PATH, m_dir.Root());
-        HWND window = program.WaitForWindow("quorvel_config");
-        ASSERT_NE(window, nullptr);
-        ASSERT_EQ(LanguageOf(window), "en");
-        HWND japanese = ChooseEnglishItem(program, window, "ja");
-        ASSERT_NE(japanese, nullptr) << "the window did not switch back to Japanese";
-        EXPECT_TRUE(WaitUntil([] { return Remembered() == "ja"; })) << Remembered();
-        ::PostMessageW(japanese, WM_SYSCOMMAND, SC_CLOSE, 0);
-        ASSERT_TRUE(program.WaitForExit());
-    }
+    switchOnce("en", "ja");
     EXPECT_EQ(StartAndClose(), "ja");
     // A command line is for one run: it neither changes nor replaces the remembered choice.
     EXPECT_EQ(StartAndClose(L"/lang en"), "en");

@@ -1,6 +1,7 @@
 // Every window of the program at the display scale this run is made for (the runner gives
 // a private Wine prefix its LogPixels and says which in QV_TEST_DPI; CMake runs this
-// program once for each of the scales in tests/dpi/CMakeLists.txt). For each window:
+// program once for each of the scales in tests/dpi/CMakeLists.txt). Every window is looked
+// at in Japanese and in English. For each window:
 // no two controls overlap (but a group box or the tab control and what lies inside it),
 // every control lies inside its dialog's client area, the shown page lies in the tab
 // control's display area below its row of tabs, every control's text fits the width the
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "app/DlgMain.h"
+#include "app/LanguageSetting.h"
 #include "input/DlgInputAssign.h"
 #include "input/DlgKBKeyGet.h"
 #include "input/DlgKeyConfig.h"
@@ -113,6 +115,7 @@ struct WindowCase {
     // Every key set to the one with the longest name, so the key labels show their
     // longest text.
     bool longestKeyNames = false;
+    Language language = Language::Japanese;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) {
@@ -138,7 +141,21 @@ const std::vector<WindowCase>& WindowCases() {
           {IDC_PAD_BUTTON_D, 110, 161, 100, 300}}},
         {"InputAssign", Window::InputAssign, -1, {}},
     };
-    return cases;
+    // Every window once more in English, named with "English" after the Japanese name.
+    static const std::vector<WindowCase> both = [] {
+        std::vector<WindowCase> all = cases;
+        static std::vector<std::string> names;
+        names.reserve(cases.size());
+        for (const WindowCase& c : cases) {
+            names.push_back(std::string(c.name) + "English");
+            WindowCase english = c;
+            english.name = names.back().c_str();
+            english.language = Language::English;
+            all.push_back(english);
+        }
+        return all;
+    }();
+    return both;
 }
 
 // CDlgMain with its shown page in reach.
@@ -447,7 +464,10 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     }
 
     // Runs the case's window, looks at it once it is up and closes it.
+    void TearDown() override { CLanguageSetting::Apply(Language::Japanese); }
+
     void LookAt(const WindowCase& c) {
+        CLanguageSetting::Apply(c.language);
         // The keys go in before the window copies them.
         if (c.longestKeyNames) {
             for (auto& key : g_config.KeyAssign)

@@ -3,6 +3,10 @@
 #include <commctrl.h>
 
 #include "app/DlgMain.h"
+#include "app/LanguageSetting.h"
+#include "res/resource.h"
+#include "ui/MessageBox.h"
+#include "ui/TextCodec.h"
 
 CCfgApp::CCfgApp() : CWinApp(nullptr) {}
 
@@ -12,6 +16,7 @@ BOOL CCfgApp::InitInstance() {
     InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
     AfxEnableControlContainer();
+    UseChosenLanguage();
 
     CDlgMain dlg(nullptr);
     m_pMainWnd = &dlg;
@@ -19,4 +24,18 @@ BOOL CCfgApp::InitInstance() {
     m_pMainWnd = nullptr;
     // No message loop of our own: the application ends here.
     return FALSE;
+}
+
+void CCfgApp::UseChosenLanguage() {
+    const CLanguageChoice choice = CLanguageChoice::Decide(CLanguageSetting::ReadSources());
+    CLanguageSetting::Apply(choice.GetLanguage());
+    if (!choice.HasBadValue())
+        return;
+    // Said in both languages: whoever asked for a language may read only the other one.
+    const char* source = choice.SourceName();
+    const char* value = choice.BadValue().c_str();
+    CString text;
+    text.Format(CString::FromResource(IDS_BAD_LANGUAGE), source, value, source, value);
+    CMessageBox::Show(nullptr, SjisToUtf16(text.GetString()),
+                      SjisToUtf16(CString::FromResource(IDS_WARNING_CAPTION).GetString()), MB_OK);
 }

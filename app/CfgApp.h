@@ -9,4 +9,8 @@ class CCfgApp : public CWinApp {
     CCfgApp();
 
     BOOL InitInstance() override;
+
+  private:
+    // Puts the language of CLanguageChoice in force; names a value that is no language.
+    static void UseChosenLanguage();
 };

@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+
 #include <utility>
 
+#include "app/LanguageSetting.h"
 #include "config/ConfigData.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
@@ -18,16 +21,13 @@
 
 namespace {
 
-const char* const kTabCaptions[CDlgMain::kPageCount] = {
-    "描画設定", "ゲーム設定", "システム設定", "システム設定(2)"};
+const UINT kTabCaptions[CDlgMain::kPageCount] = {IDS_TAB_DRAWING, IDS_TAB_GAME, IDS_TAB_SYSTEM,
+                                                 IDS_TAB_SYSTEM2};
 
 // Pages sit at a fixed pixel offset in the window's client area, given at 100% and
 // scaled to the window's DPI.
 constexpr int kPageLeft = 20;
 constexpr int kPageTop = 35;
-
-const char kWarningCaption[] = "警告";
-const char kErrorCaption[] = "えらー";
 
 }  // namespace
 
@@ -44,6 +44,7 @@ const MessageTable* CDlgMain::GetMessageTable() const {
         OnMessageEntry(WM_KEYDOWN, &CDlgMain::OnKeyDown),
         OnControlEntry(BN_CLICKED, IDC_RESET_ALL, &CDlgMain::OnResetAll),
         OnMessageEntry(WM_DPICHANGED, &CDlgMain::OnDpiChanged),
+        OnMessageEntry(WM_SYSCOMMAND, &CDlgMain::OnSysCommand),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -55,9 +56,10 @@ BOOL CDlgMain::OnInitDialog() {
     CDialog::OnInitDialog();
     UseIconsForDpi();
 
+    AddLanguageMenuItem();
     CWnd* tab = GetDlgItem(IDC_TAB);
     for (int i = 0; i < kPageCount; ++i) {
-        std::wstring caption = SjisToUtf16(kTabCaptions[i]);
+        std::wstring caption = SjisToUtf16(CString::FromResource(kTabCaptions[i]).GetString());
         TCITEMW item = {};
         item.mask = TCIF_TEXT;
         item.pszText = caption.data();
@@ -69,11 +71,79 @@ BOOL CDlgMain::OnInitDialog() {
     PlacePages(CDpi::OfWindow(m_hWnd));
     OnTabSelChange(nullptr, nullptr);
 
+    // The load warnings belong to the start; a window made anew for another language
+    // has nothing new to warn about.
+    if (m_switchingLanguage)
+        return TRUE;
+    const CString warning = CString::FromResource(IDS_WARNING_CAPTION);
     if (g_config.ConfigLoaded == 0)
-        MessageBox("system/config.dat の読み込みに失敗しました", kWarningCaption, MB_OK);
+        MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG), warning, MB_OK);
     if (g_config.Config2Loaded == 0)
-        MessageBox("system/config2.dat の読み込みに失敗しました", kWarningCaption, MB_OK);
+        MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG2), warning, MB_OK);
     return TRUE;
+}
+
+void CDlgMain::AddLanguageMenuItem() {
+    HMENU menu = ::GetSystemMenu(m_hWnd, FALSE);
+    if (menu == nullptr)
+        return;
+    const std::wstring text = SjisToUtf16(CString::FromResource(IDS_MENU_ENGLISH).GetString());
+    const UINT checked =
+        CLanguageSetting::Current() == Language::English ? MF_CHECKED : MF_UNCHECKED;
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu, MF_STRING | checked, IDM_ENGLISH, text.c_str());
+}
+
+LRESULT CDlgMain::OnSysCommand(WPARAM wParam, LPARAM) {
+    if ((wParam & 0xFFF0) != IDM_ENGLISH)
+        return Default();
+    const Language next =
+        CLanguageSetting::Current() == Language::English ? Language::Japanese : Language::English;
+    if (SwitchLanguage(next))
+        CLanguageSetting::Remember(next);
+    return 0;
+}
+
+bool CDlgMain::SwitchLanguage(Language language) {
+    // The ticks the user has not stored yet cross over through g_config: every page
+    // stores them, the new pages load them, and g_config gets back the flags it had, so
+    // nothing reaches it before the close that would not have without the switch.
+    const std::uint32_t flags1 = g_config.flags1;
+    const std::uint32_t flags2 = g_config.flags2;
+    for (CCfgDialogBase* page : m_pages) {
+        if (page != nullptr)
+            page->StoreSettings();
+    }
+    const int selected = static_cast<int>(SendDlgItemMessage(IDC_TAB, TCM_GETCURSEL));
+    DestroyPages();
+
+    const Language previous = CLanguageSetting::Current();
+    CLanguageSetting::Apply(language);
+    m_switchingLanguage = true;
+    const bool made = RecreateWindow() != FALSE;
+    m_switchingLanguage = false;
+    if (!made) {
+        // No window in the new language: the old one is kept and gets its pages again.
+        CLanguageSetting::Apply(previous);
+        CreatePages();
+        MeasurePages();
+        PlacePages(CDpi::OfWindow(m_hWnd));
+    }
+    g_config.flags1 = flags1;
+    g_config.flags2 = flags2;
+    SendDlgItemMessage(IDC_TAB, TCM_SETCURSEL, static_cast<WPARAM>(selected));
+    OnTabSelChange(nullptr, nullptr);
+    return made;
+}
+
+void CDlgMain::DestroyPages() {
+    for (CCfgDialogBase*& page : m_pages) {
+        if (page == nullptr)
+            continue;
+        page->DestroyWindow();
+        delete page;
+        page = nullptr;
+    }
 }
 
 void CDlgMain::CreatePages() {
@@ -187,35 +257,27 @@ void CDlgMain::OnCancel() {
         if (page != nullptr)
             page->StoreSettings();
     }
+    const CString error = CString::FromResource(IDS_ERROR_CAPTION);
     const bool configSaved = g_config.SaveConfig() != 0;
     if (!configSaved)
-        MessageBox("ファイル、system/config.dat の保存に失敗しました", kErrorCaption, MB_OK);
+        MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG), error, MB_OK);
     const bool config2Saved = g_config.SaveConfig2() != 0;
     if (!config2Saved)
-        MessageBox("ファイル、system/config2.dat の保存に失敗しました", kErrorCaption, MB_OK);
+        MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG2), error, MB_OK);
 
     if ((configSaved && config2Saved) || ConfirmCloseWithoutSaving())
         CDialog::OnCancel();
 }
 
 bool CDlgMain::ConfirmCloseWithoutSaving() {
-    const int answer = MessageBox(
-        "設定を保存できませんでした。\n"
-        "保存せずに終了しますか？\n\n"
-        "「いいえ」を選ぶと、変更した設定はそのまま残ります。"
-        "ゲームを終了するなどしてから、もう一度閉じてください。",
-        "確認", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+    const int answer = MessageBox(CString::FromResource(IDS_CLOSE_QUESTION),
+                                  CString::FromResource(IDS_CLOSE_QUESTION_CAPTION),
+                                  MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     return answer == IDYES;
 }
 
 BOOL CDlgMain::DestroyWindow() {
-    for (CCfgDialogBase*& page : m_pages) {
-        if (page == nullptr)
-            continue;
-        page->DestroyWindow();
-        delete page;
-        page = nullptr;
-    }
+    DestroyPages();
     return CWnd::DestroyWindow();
 }
 

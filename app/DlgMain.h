@@ -3,6 +3,7 @@
 // Warns about settings files that failed to load, and on close stores every page and
 // writes both files.
 
+#include "input/Language.h"
 #include "ui/Dialog.h"
 #include "ui/IconHandle.h"
 
@@ -34,6 +35,13 @@ class CDlgMain : public CDialog {
     // The window moved to a display of another scale: its suggested rectangle, the
     // pages and the icons for the new DPI.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The system menu's "English (英語)" switches the language; every other command
+    // gets the default processing.
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    // The window and its four pages anew in `language`, each page showing what the old
+    // one showed, the same tab selected. False when no window could be made in that
+    // language: the old one stays, in its language.
+    bool SwitchLanguage(Language language);
 
     HICON m_hIcon;
     CCfgDialogBase* m_pages[kPageCount];
@@ -45,12 +53,16 @@ class CDlgMain : public CDialog {
     // itself is the right size.
     CIconHandle m_dpiBigIcon;
     CIconHandle m_dpiSmallIcon;
+    bool m_switchingLanguage = false;
 
   private:
     void CreatePages();
     void MeasurePages();
     // Every page at the page offset and its own size, in pixels of `dpi`.
     void PlacePages(UINT dpi);
+    void DestroyPages();
+    // The system menu's check item for English, checked while English is in use.
+    void AddLanguageMenuItem();
     void UseIconsForDpi();
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).

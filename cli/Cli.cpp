@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "config/ConfigData.h"
 #include "config/SettingsFile.h"
 #include "config/SignalHold.h"
+#include "input/LanguageChoice.h"
 
 namespace fs = std::filesystem;
 
@@ -160,7 +163,8 @@ const char* SectionTitle(Group group) {
     return "";
 }
 
-void ShowText(const CConfigData& record, const std::string& folder, std::ostream& out) {
+void ShowText(const CConfigData& record, const std::string& folder, Language language,
+              std::ostream& out) {
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     out << "game folder: " << (ec ? folder : here.u8string()) << "\n";
@@ -174,7 +178,7 @@ void ShowText(const CConfigData& record, const std::string& folder, std::ostream
         }
         std::string name = setting.name;
         name.resize(std::max<std::size_t>(name.size(), 18), ' ');
-        out << name << " = " << TextOf(record, setting) << "\n";
+        out << name << " = " << TextOf(record, setting, language) << "\n";
     }
 }
 
@@ -209,6 +213,13 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                    "The game's folder, the one that holds the system folder (default: the current "
                    "folder)")
         ->type_name("GAME_DIR");
+
+    std::string lang;
+    CLI::Option* langOption =
+        app.add_option("--lang", lang,
+                       "Print key names and pad buttons in English (en) or Japanese (ja, the "
+                       "default); QUORVEL_CONFIG_LANG says the same. Names are read in both")
+            ->type_name("en|ja");
 
     bool json = false;
     CLI::App* show =
@@ -283,6 +294,21 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         return Fail(err, std::string(e.what()) + " (see quorvel-cfg --help)");
     }
 
+    // --lang first, then QUORVEL_CONFIG_LANG, as the settings window chooses; the window's
+    // remembered choice lives in the Windows registry and is not asked here.
+    const char* environment = std::getenv("QUORVEL_CONFIG_LANG");
+    const CLanguageChoice choice = CLanguageChoice::Decide(
+        {langOption->count() > 0 ? std::optional<std::string>(lang) : std::nullopt,
+         environment && *environment ? std::optional<std::string>(environment) : std::nullopt,
+         std::nullopt});
+    if (choice.HasBadValue()) {
+        if (choice.GetSource() == CLanguageChoice::Source::CommandLine)
+            return Fail(err, "bad value '" + choice.BadValue() + "' for --lang: expected en or ja");
+        err << kProgram << ": QUORVEL_CONFIG_LANG is '" << OneLine(choice.BadValue())
+            << "', neither en nor ja: names are printed in Japanese\n";
+    }
+    const Language language = choice.GetLanguage();
+
     // Everything the command brings is checked before the folder is touched.
     const Setting* getSetting = nullptr;
     if (get->parsed()) {
@@ -355,11 +381,11 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
     WarnOfFailedLoads(*record, err);
     if (show->parsed()) {
         if (json)
-            out << ShowJson(*record);
+            out << ShowJson(*record, language);
         else
-            ShowText(*record, folder, out);
+            ShowText(*record, folder, language, out);
     } else if (get->parsed()) {
-        out << TextOf(*record, *getSetting) << "\n";
+        out << TextOf(*record, *getSetting, language) << "\n";
     } else if (exportCommand->parsed()) {
         out << ExportJson(*record);
     } else if (set->parsed()) {
@@ -368,7 +394,8 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
         const int status = SaveBoth(*record, patience, err, saved);
         if (status == kExitOk) {
             for (const Assignment& change : changes)
-                out << change.setting->name << " = " << TextOf(*record, *change.setting) << "\n";
+                out << change.setting->name << " = " << TextOf(*record, *change.setting, language)
+                    << "\n";
         }
         out.flush();
         return status;

@@ -10,13 +10,19 @@ namespace qvcli {
 namespace {
 
 struct Utf8Table {
-    std::vector<std::string> names;  // by code, 0 to 255
+    // by code, 0 to 255: Japanese, English
+    std::vector<std::string> names[2];
     Utf8Table() {
         const CKeyCode2Str table;
-        names.reserve(256);
-        for (int code = 0; code < 256; ++code)
-            names.push_back(ShiftJisToUtf8(table.GetName(static_cast<std::uint8_t>(code))));
+        for (Language language : {Language::Japanese, Language::English}) {
+            std::vector<std::string>& byCode = names[Index(language)];
+            byCode.reserve(256);
+            for (int code = 0; code < 256; ++code)
+                byCode.push_back(
+                    ShiftJisToUtf8(table.GetName(static_cast<std::uint8_t>(code), language)));
+        }
     }
+    static int Index(Language language) { return language == Language::English ? 1 : 0; }
 };
 
 const Utf8Table& Table() {
@@ -26,17 +32,22 @@ const Utf8Table& Table() {
 
 }  // namespace
 
-const std::string& KeyNameUtf8(std::uint32_t code) { return Table().names[code & 0xFFu]; }
+const std::string& KeyNameUtf8(std::uint32_t code, Language language) {
+    return Table().names[Utf8Table::Index(language)][code & 0xFFu];
+}
 
 std::optional<std::uint8_t> KeyCodeByName(const std::string& name) {
-    const auto& names = Table().names;
-    const std::string& filler = names[0];
-    const std::string& failure = names[255];
-    if (name == filler || name == failure)
-        return std::nullopt;
-    for (int code = 0; code < CKeyCode2Str::kEntryCount; ++code) {
-        if (SameIgnoringAsciiCase(names[code], name))
-            return static_cast<std::uint8_t>(code);
+    for (const std::vector<std::string>& names : Table().names) {
+        const std::string& filler = names[0];
+        const std::string& failure = names[255];
+        if (name == filler || SameIgnoringAsciiCase(name, failure))
+            return std::nullopt;
+    }
+    for (const std::vector<std::string>& names : Table().names) {
+        for (int code = 0; code < CKeyCode2Str::kEntryCount; ++code) {
+            if (SameIgnoringAsciiCase(names[code], name))
+                return static_cast<std::uint8_t>(code);
+        }
     }
     return std::nullopt;
 }

@@ -33,10 +33,10 @@ std::string ExportJson(const CConfigData& record) {
     return document.dump(2) + "\n";
 }
 
-std::string ShowJson(const CConfigData& record) {
+std::string ShowJson(const CConfigData& record, Language language) {
     OrderedJson document = OrderedJson::object();
     for (const Setting& setting : Settings())
-        document[setting.name] = TextOf(record, setting);
+        document[setting.name] = TextOf(record, setting, language);
     return document.dump(2) + "\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/ConfigData.h"
+#include "input/Language.h"
 
 namespace qvcli {
 
@@ -19,6 +20,6 @@ std::string ExportJson(const CConfigData& record);
 bool ImportJson(const std::string& text, CConfigData& record, std::string& error);
 
 // name -> the text show prints, for show --json.
-std::string ShowJson(const CConfigData& record);
+std::string ShowJson(const CConfigData& record, Language language = Language::Japanese);
 
 } // namespace qvcli

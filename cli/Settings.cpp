@@ -1,6 +1,7 @@
 #include "cli/Settings.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "cli/KeyNames.h"
@@ -401,8 +402,17 @@ bool ParseKey(const std::string& text, std::int64_t& value) {
     return ParseInteger(text, value) && value >= 1 && value <= 0xFF;
 }
 
-bool ParseNumbered(std::string text, const char* prefix, int last, std::int64_t& value) {
-    StripPrefix(text, prefix);
+// `text` is a number 1 to `last`, alone or after one of `prefixes` (the words of the
+// window's lists in either language; a blank may follow an ASCII word: "Button 3").
+bool ParseNumbered(std::string text, std::initializer_list<const char*> prefixes, int last,
+                   std::int64_t& value) {
+    for (const char* prefix : prefixes) {
+        if (StripPrefix(text, prefix)) {
+            if (!text.empty() && text[0] == ' ' && static_cast<unsigned char>(prefix[0]) < 0x80)
+                text.erase(0, 1);
+            break;
+        }
+    }
     return ParseInteger(text, value) && value >= 1 && value <= last;
 }
 
@@ -451,17 +461,17 @@ std::int64_t NumberOf(const CConfigData& record, const Setting& setting) {
     return 0;
 }
 
-std::string TextOf(const CConfigData& record, const Setting& setting) {
+std::string TextOf(const CConfigData& record, const Setting& setting, Language language) {
     const std::int64_t number = NumberOf(record, setting);
     switch (setting.group) {
     case Group::LoadResult: return number == 1 ? "1 (loaded)" : Text(number) + " (load failed, defaults in use)";
     case Group::Key: {
         const auto code = static_cast<std::uint32_t>(number);
-        return Hex(code, code <= 0xFF ? 2 : 8) + " " + KeyNameUtf8(code);
+        return Hex(code, code <= 0xFF ? 2 : 8) + " " + KeyNameUtf8(code, language);
     }
     case Group::Pad:
         if (number >= 1 && number <= 12)
-            return "ボタン" + Text(number);
+            return (language == Language::English ? "Button " : "ボタン") + Text(number);
         return Text(number) + " (no such button)";
     case Group::Player:
         if (number >= 1 && number <= 6)
@@ -508,12 +518,12 @@ bool ParseAssignment(const std::string& argument, Assignment& assignment, std::s
         ok = ParseKey(text, value);
         break;
     case Group::Pad:
-        expected = "a pad button 1 to 12 (or ボタン1 to ボタン12)";
-        ok = ParseNumbered(text, "ボタン", 12, value);
+        expected = "a pad button 1 to 12 (or ボタン1 to ボタン12, Button 1 to Button 12)";
+        ok = ParseNumbered(text, {"ボタン", "Button"}, 12, value);
         break;
     case Group::Player:
         expected = "a player 1 to 6 (or PLAYER1 to PLAYER6)";
-        ok = ParseNumbered(text, "PLAYER", 6, value);
+        ok = ParseNumbered(text, {"PLAYER"}, 6, value);
         break;
     case Group::Flag: ok = ParseFlagValue(kFlagFields[setting->index], text, value, expected); break;
     default: break;
@@ -595,18 +605,23 @@ void StoreImported(CConfigData& record, const Setting& setting, std::int64_t num
 
 std::string ValueSyntaxHelp() {
     return "Names as 'show' lists them (ASCII case does not matter) and the values 'set' takes:\n"
-           "  key.<1|2>.<up|down|left|right|A|B|C|D>  a key name as the settings window shows it\n"
-           "      (Z, F1, Esc, スペース, ←, 左Shift ...), or a code 1 to 255: decimal, or hex as 0x26.\n"
-           "      A single digit is that digit's key: 1 is code 0x31; write code 1 to 9 as 0x01 to 0x09.\n"
-           "  pad.<1..6>.<A|B|C|D>     pad button 1 to 12 (or ボタン1 to ボタン12)\n"
+           "  key.<1|2>.<up|down|left|right|A|B|C|D>  a key name as the settings window shows it,\n"
+           "      in Japanese or English (Z, F1, Esc, スペース or Space, ← or Left, 左Shift or\n"
+           "      Left Shift ...), or a code 1 to 255: decimal, or hex as 0x26.\n"
+           "      A single digit is that digit's key: 1 is code 0x31; write code 1 to 9 as 0x01 to "
+           "0x09.\n"
+           "  pad.<1..6>.<A|B|C|D>     pad button 1 to 12 (or ボタン1 to ボタン12, Button 1 to "
+           "Button 12)\n"
            "  player.<keyboard1|keyboard2|pad1..pad6>   player 1 to 6 (or PLAYER1 to PLAYER6)\n"
            "  SmallScreen FullScreen NoAlphaTest DebugMode ShowSearchResults PlayOpening\n"
            "  PointLimitBreak LogOutput IgnoreErrors LogInfo LogWarning LogDebug Option6\n"
            "      0 or 1 (also on/off, true/false, yes/no); any other number stores 1\n"
            "  UseDirectInput UseDirectSound UseDirectShow\n"
-           "      1 lets the game use that DirectX component, 0 forbids it (as the window's boxes)\n"
+           "      1 lets the game use that DirectX component, 0 forbids it (as the window's "
+           "boxes)\n"
            "  ScreenshotFormat   JPEG (0), PNG (1), BMP (2); a number keeps its low 2 bits\n"
-           "  NumberSetting      0 or 20 to 99: a number below 20 (negative too) stores 0, above 99 stores 99\n"
+           "  NumberSetting      0 or 20 to 99: a number below 20 (negative too) stores 0, above "
+           "99 stores 99\n"
            "  SettingA           1 to 4; a number keeps (value - 1) & 3\n"
            "  SettingB SettingC  0 to 7; a number keeps its low 3 bits\n"
            "  TextureFormat      A8R8G8B8 (21), A1R5G5B5 (25), A4R4G4B4 (26), A8R3G3B2 (29)\n"

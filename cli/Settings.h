@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/ConfigData.h"
+#include "input/Language.h"
 
 namespace qvcli {
 
@@ -44,8 +45,10 @@ bool IsExported(const Setting& setting);
 
 // The number export writes.
 std::int64_t NumberOf(const CConfigData& record, const Setting& setting);
-// What show and get print: the number with its meaning, UTF-8.
-std::string TextOf(const CConfigData& record, const Setting& setting);
+// What show and get print: the number with its meaning, UTF-8; key names and pad
+// buttons in `language` ("ボタン3" or "Button 3").
+std::string TextOf(const CConfigData& record, const Setting& setting,
+                   Language language = Language::Japanese);
 
 // A parsed `set` value, ready to go through the record's setters.
 struct Assignment {

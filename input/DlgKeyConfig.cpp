@@ -46,7 +46,7 @@ void CDlgKeyConfig::RefreshLabels() {
     for (int i = 0; i < kRowCount; ++i) {
         // Only the low byte names the key; codes past the table show "エラー".
         const std::uint8_t code = static_cast<std::uint8_t>(m_keys[kRows[i].entry] & 0xFF);
-        m_labels[i].Format(kRows[i].format, g_keyNames.GetName(code));
+        m_labels[i].Format(CString::FromResource(kRows[i].formatId), g_keyNames.GetName(code));
     }
     UpdateData(FALSE);
 }

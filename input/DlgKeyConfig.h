@@ -18,29 +18,35 @@ class CDlgKeyConfig : public CDialog {
   public:
     static constexpr int kRowCount = CConfigData::kKeyCount;
 
-    // One row of the window: its label format (Shift-JIS), its change button and label
-    // static, and the KeyAssign entry it shows (2 x action + keyboard). Row i is label i
-    // of m_labels; rows 0-7 are keyboard (1) and rows 8-15 keyboard (2), top to bottom
-    // left, right, up, down, A, B, C, D.
+    // One row of the window: its label format (a string resource, formatted with the
+    // key name), its change button and label static, and the KeyAssign entry it shows
+    // (2 x action + keyboard). Row i is label i of m_labels; rows 0-7 are keyboard (1) and
+    // rows 8-15 keyboard (2), top to bottom left, right, up, down, A, B, C, D.
     struct Row {
-        const char* format;
+        unsigned int formatId;
         int buttonId;
         int labelId;
         int entry;
     };
-    // The arrows are full-width characters (81 A9, 81 A8, 81 AA, 81 AB); the letters stand
-    // between two blanks.
     static constexpr int kChange = IDC_KEY_CHANGE_FIRST;
     static constexpr int kLabel = IDC_KEY_LABEL_FIRST;
     static constexpr Row kRows[kRowCount] = {
-        {"← : %s", kChange + 0, kLabel + 0, 4},     {"→ : %s", kChange + 1, kLabel + 1, 6},
-        {"↑ : %s", kChange + 2, kLabel + 2, 0},     {"↓ : %s", kChange + 3, kLabel + 3, 2},
-        {" A : %s", kChange + 4, kLabel + 4, 8},    {" B : %s", kChange + 5, kLabel + 5, 10},
-        {" C : %s", kChange + 6, kLabel + 6, 12},   {" D : %s", kChange + 7, kLabel + 7, 14},
-        {"← : %s", kChange + 8, kLabel + 8, 5},     {"→ : %s", kChange + 9, kLabel + 9, 7},
-        {"↑ : %s", kChange + 10, kLabel + 10, 1},   {"↓ : %s", kChange + 11, kLabel + 11, 3},
-        {" A : %s", kChange + 12, kLabel + 12, 9},  {" B : %s", kChange + 13, kLabel + 13, 11},
-        {" C : %s", kChange + 14, kLabel + 14, 13}, {" D : %s", kChange + 15, kLabel + 15, 15},
+        {IDS_KEY_ROW_LEFT, kChange + 0, kLabel + 0, 4},
+        {IDS_KEY_ROW_RIGHT, kChange + 1, kLabel + 1, 6},
+        {IDS_KEY_ROW_UP, kChange + 2, kLabel + 2, 0},
+        {IDS_KEY_ROW_DOWN, kChange + 3, kLabel + 3, 2},
+        {IDS_KEY_ROW_A, kChange + 4, kLabel + 4, 8},
+        {IDS_KEY_ROW_B, kChange + 5, kLabel + 5, 10},
+        {IDS_KEY_ROW_C, kChange + 6, kLabel + 6, 12},
+        {IDS_KEY_ROW_D, kChange + 7, kLabel + 7, 14},
+        {IDS_KEY_ROW_LEFT, kChange + 8, kLabel + 8, 5},
+        {IDS_KEY_ROW_RIGHT, kChange + 9, kLabel + 9, 7},
+        {IDS_KEY_ROW_UP, kChange + 10, kLabel + 10, 1},
+        {IDS_KEY_ROW_DOWN, kChange + 11, kLabel + 11, 3},
+        {IDS_KEY_ROW_A, kChange + 12, kLabel + 12, 9},
+        {IDS_KEY_ROW_B, kChange + 13, kLabel + 13, 11},
+        {IDS_KEY_ROW_C, kChange + 14, kLabel + 14, 13},
+        {IDS_KEY_ROW_D, kChange + 15, kLabel + 15, 15},
     };
 
     // `keys`: the sixteen codes to start from, in KeyAssign's layout.

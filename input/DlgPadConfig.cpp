@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/Dpi.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/String.h"
 
 IMPLEMENT_DYNAMIC(CDlgPadConfig, CDialog)
@@ -107,9 +108,9 @@ BOOL CDlgPadConfig::OnInitDialog() {
     std::memcpy(m_buttons, g_config.PadButtonAssign, sizeof m_buttons);
 
     PlaceLists();
-    FillList(this, IDC_PAD_INDEX, "パッド%d", kPadCount);
+    FillList(this, IDC_PAD_INDEX, CString::FromResource(IDS_PAD_ITEM), kPadCount);
     for (int id : kButtonLists)
-        FillList(this, id, "ボタン%d", kPadButtonCount);
+        FillList(this, id, CString::FromResource(IDS_PAD_BUTTON_ITEM), kPadButtonCount);
     AddTooltips();
     // The window of an earlier DoModal of this object took its timer along.
     m_readingPads = false;
@@ -146,14 +147,14 @@ void CDlgPadConfig::AddTooltips() {
     for (const auto& list : kReaderLists) {
         const UINT textId =
             list.list == CPadPressReader::List::Pad ? IDS_TIP_PAD_LIST : IDS_TIP_BUTTON_LIST;
-        wchar_t text[256] = {};
-        ::LoadStringW(module, textId, text, static_cast<int>(sizeof text / sizeof text[0]));
+        // In the window's language, whatever the thread's UI language is.
+        std::wstring text = CResourceLanguage::String(module, textId);
         TOOLINFOW tool = {};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
         tool.hwnd = m_hWnd;
         tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, list.id));
-        tool.lpszText = text;
+        tool.lpszText = text.data();
         ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }

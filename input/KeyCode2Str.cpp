@@ -47,7 +47,41 @@ const char* const kNamesA0[] = {
     "左Shift", "右Shift", "左Ctrl", "右Ctrl", "左Alt", "右Alt",
 };
 
-template <std::size_t N> constexpr int CountOf(const char* const (&)[N]) { return static_cast<int>(N); }
+// The same codes in English, for players who read no Japanese: only the names that are
+// Japanese differ, and the arrows become words (not every Latin face has them).
+const char kFailureNameEnglish[] = "Error";
+
+const char* const kNames08English[] = {
+    "Back Space", "Tab",       "?",           "?",      "Clear",   "Enter",     "?",
+    "?",          "SHIFT",     "CONTROL",     "Alt",    "PAUSE",   "Caps Lock", "Kana",
+    "?",          "JUNJA",     "FINAL",       "KANJI",  "?",       "Esc",       "Convert",
+    "Nonconvert", "ACCEPT",    "Mode Change", "Space",  "Page Up", "Page Down", "End",
+    "Home",       "Left",      "Up",          "Right",  "Down",    "Select",    "Print",
+    "Execute",    "Print Scr", "Insert",      "Delete", "Help",    "0",         "1",
+    "2",          "3",         "4",           "5",      "6",       "7",         "8",
+    "9",
+};
+
+const char* const kNames41English[] = {
+    "A", "B", "C", "D", "E",        "F",         "G",    "H", "I",     "J", "K",
+    "L", "M", "N", "O", "P",        "Q",         "R",    "S", "T",     "U", "V",
+    "W", "X", "Y", "Z", "Left Win", "Right Win", "Apps", "?", "SLEEP",
+};
+
+const char* const kNames60English[] = {
+    "Num 0", "Num 1", "Num 2",     "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
+    "Num *", "Num +", "Num Enter", "Num -", "Num .", "Num /", "F1",    "F2",    "F3",    "F4",
+    "F5",    "F6",    "F7",        "F8",    "F9",    "F10",   "F11",   "F12",   "F13",   "F14",
+    "F15",   "F16",   "F17",       "F18",   "F19",   "F20",   "F21",   "F22",   "F23",   "F24",
+};
+
+const char* const kNamesA0English[] = {
+    "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
+};
+
+template <typename T, std::size_t N> constexpr int CountOf(const T (&)[N]) {
+    return static_cast<int>(N);
+}
 
 const CKeyCode2Str::Block kBlocks[] = {
     {0x08, kNames08, CountOf(kNames08), 58, "CKeyCode2Str : チェック失敗 at 0x39\n"},
@@ -57,46 +91,71 @@ const CKeyCode2Str::Block kBlocks[] = {
     {0xA0, kNamesA0, CountOf(kNamesA0), 166, "CKeyCode2Str : チェック失敗 at 0xA5\n"},
 };
 
+const CKeyCode2Str::Block kEnglishBlocks[] = {
+    {0x08, kNames08English, CountOf(kNames08English), 58,
+     "CKeyCode2Str (English) : check failed at 0x39\n"},
+    {0x41, kNames41English, CountOf(kNames41English), 96,
+     "CKeyCode2Str (English) : check failed at 0x5F\n"},
+    {0x60, kNames60English, CountOf(kNames60English), 136,
+     "CKeyCode2Str (English) : check failed at 0x88\n"},
+    {0x90, kNames90, CountOf(kNames90), 151, "CKeyCode2Str (English) : check failed at 0x96\n"},
+    {0xA0, kNamesA0English, CountOf(kNamesA0English), 166,
+     "CKeyCode2Str (English) : check failed at 0xA5\n"},
+};
+
 }  // namespace
 
-CKeyCode2Str::CKeyCode2Str() { Build(kBlocks, static_cast<int>(sizeof kBlocks / sizeof kBlocks[0])); }
+CKeyCode2Str::CKeyCode2Str() {
+    Build(m_names, kBlocks, CountOf(kBlocks));
+    Build(m_englishNames, kEnglishBlocks, CountOf(kEnglishBlocks));
+}
 
-CKeyCode2Str::CKeyCode2Str(const Block* blocks, int blockCount) { Build(blocks, blockCount); }
+CKeyCode2Str::CKeyCode2Str(const Block* blocks, int blockCount) {
+    Build(m_names, blocks, blockCount);
+}
 
 CKeyCode2Str::~CKeyCode2Str() {
-    for (char* name : m_names)
-        std::free(name);
+    for (const std::vector<char*>* names : {&m_names, &m_englishNames}) {
+        for (char* name : *names)
+            std::free(name);
+    }
 }
 
 const char* CKeyCode2Str::GetName(std::uint8_t code) const {
-    if (code < m_names.size())
-        return m_names[code];
-    return kFailureName;
+    return GetName(code, m_language);
 }
 
-void CKeyCode2Str::Build(const Block* blocks, int blockCount) {
+const char* CKeyCode2Str::GetName(std::uint8_t code, Language language) const {
+    const bool english = language == Language::English && !m_englishNames.empty();
+    const std::vector<char*>& names = english ? m_englishNames : m_names;
+    if (code < names.size())
+        return names[code];
+    return english ? kFailureNameEnglish : kFailureName;
+}
+
+void CKeyCode2Str::Build(std::vector<char*>& names, const Block* blocks, int blockCount) {
     for (int b = 0; b < blockCount; ++b) {
         const Block& block = blocks[b];
         // Fillers keep the index equal to the code across the gaps.
-        FillTo(block.firstCode);
+        FillTo(names, block.firstCode);
         for (int i = 0; i < block.nameCount; ++i)
-            Append(block.names[i]);
+            Append(names, block.names[i]);
         // A miscounted block would shift every later name: say so to the developer.
-        if (GetCount() != block.checkpoint)
+        if (static_cast<int>(names.size()) != block.checkpoint)
             WriteDebugLine(block.checkpointLine);
     }
 }
 
-void CKeyCode2Str::FillTo(int count) {
-    while (GetCount() < count)
-        Append(kFiller);
+void CKeyCode2Str::FillTo(std::vector<char*>& names, int count) {
+    while (static_cast<int>(names.size()) < count)
+        Append(names, kFiller);
 }
 
-void CKeyCode2Str::Append(const char* name) {
+void CKeyCode2Str::Append(std::vector<char*>& names, const char* name) {
     const std::size_t size = std::strlen(name) + 1;
     char* copy = static_cast<char*>(std::malloc(size));
     if (copy == nullptr)
-        std::abort();  // 166 tiny blocks at start-up: nothing sensible to go on with
+        std::abort(); // a few hundred tiny blocks at start-up: nothing sensible to go on with
     std::memcpy(copy, name, size);
-    m_names.push_back(copy);
+    names.push_back(copy);
 }

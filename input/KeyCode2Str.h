@@ -1,8 +1,12 @@
 #pragma once
-// Display names of Windows virtual-key codes, Shift-JIS, indexed by the code itself.
+// Display names of Windows virtual-key codes, Shift-JIS, indexed by the code itself. One
+// table in Japanese (the default) and one in English; GetName answers in the language in
+// use, which the program sets once it has chosen its language.
 
 #include <cstdint>
 #include <vector>
+
+#include "input/Language.h"
 
 class CKeyCode2Str {
   public:
@@ -27,14 +31,21 @@ class CKeyCode2Str {
 
     // Only the low 8 bits of a caller's code count; never null.
     const char* GetName(std::uint8_t code) const;
+    const char* GetName(std::uint8_t code, Language language) const;
     int GetCount() const { return static_cast<int>(m_names.size()); }
 
+    void UseLanguage(Language language) { m_language = language; }
+    Language GetLanguage() const { return m_language; }
+
   private:
-    void Build(const Block* blocks, int blockCount);
-    void FillTo(int count);
-    void Append(const char* name);
+    static void Build(std::vector<char*>& names, const Block* blocks, int blockCount);
+    static void FillTo(std::vector<char*>& names, int count);
+    static void Append(std::vector<char*>& names, const char* name);
 
     std::vector<char*> m_names;
+    // The same codes in English; empty in a table built from other blocks.
+    std::vector<char*> m_englishNames;
+    Language m_language = Language::Japanese;
 };
 
 // The program's one table, the first of the settings window's static objects.

@@ -81,6 +81,38 @@
 #define IDC_ASSIGN_PAD5 1060
 #define IDC_ASSIGN_PAD6 1061
 
+// Strings that the code builds texts from, in both languages (STRINGTABLE)
+#define IDS_TAB_DRAWING 4000
+#define IDS_TAB_GAME 4001
+#define IDS_TAB_SYSTEM 4002
+#define IDS_TAB_SYSTEM2 4003
+#define IDS_WARNING_CAPTION 4004
+#define IDS_LOAD_FAILED_CONFIG 4005
+#define IDS_LOAD_FAILED_CONFIG2 4006
+#define IDS_ERROR_CAPTION 4007
+#define IDS_SAVE_FAILED_CONFIG 4008
+#define IDS_SAVE_FAILED_CONFIG2 4009
+#define IDS_CLOSE_QUESTION_CAPTION 4010
+#define IDS_CLOSE_QUESTION 4011
+#define IDS_MENU_ENGLISH 4012
+#define IDS_BAD_LANGUAGE 4013
+// Pad dialog list items, formatted with the number from 1
+#define IDS_PAD_ITEM 4016
+#define IDS_PAD_BUTTON_ITEM 4017
+// Keyboard dialog label formats, formatted with the key name: left, right, up, down, A to D
+#define IDS_KEY_ROW_LEFT 4024
+#define IDS_KEY_ROW_RIGHT 4025
+#define IDS_KEY_ROW_UP 4026
+#define IDS_KEY_ROW_DOWN 4027
+#define IDS_KEY_ROW_A 4028
+#define IDS_KEY_ROW_B 4029
+#define IDS_KEY_ROW_C 4030
+#define IDS_KEY_ROW_D 4031
+
+// The main window's system menu item that switches between Japanese and English. System
+// menu commands must stay below 0xF000 with the low four bits clear.
+#define IDM_ENGLISH 0x0010
+
 // Standard help command, routed to the application's default help handler
 #ifndef ID_HELP
 #define ID_HELP 57670

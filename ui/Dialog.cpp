@@ -54,21 +54,48 @@ const MessageTable* CDialog::GetMessageTable() const {
 
 HWND CDialog::CreateFromTemplate(HWND parentOrOwner) {
     const HMODULE module = ::GetModuleHandleW(nullptr);
-    // A template whose font lacks the glyphs of its texts is created from a copy that
-    // names a face that has them (CFontFallback); any other from the resource itself.
+    // The template in the resource language in use (CResourceLanguage). One whose font
+    // lacks the glyphs of its texts is created from a copy that names a face that has them
+    // (CFontFallback); any other from the resource itself.
     const CDialogTemplate resource = CDialogTemplate::Load(module, m_nIDTemplate);
     const std::optional<std::wstring> face = CFontFallback::FaceFor(resource);
     const CDialogTemplate copy = face ? resource.WithFace(*face) : CDialogTemplate();
+    const CDialogTemplate& used = copy.IsValid() ? copy : resource;
 
     CDialog* outer = g_creating;
     g_creating = this;
     const LPARAM self = reinterpret_cast<LPARAM>(this);
-    HWND hWnd = copy.IsValid() ? ::CreateDialogIndirectParamW(module, copy.Get(), parentOrOwner,
+    HWND hWnd = used.IsValid() ? ::CreateDialogIndirectParamW(module, used.Get(), parentOrOwner,
                                                               DialogProc, self)
-                               : ::CreateDialogParamW(module, MAKEINTRESOURCEW(m_nIDTemplate),
-                                                      parentOrOwner, DialogProc, self);
+                               : nullptr;
     g_creating = outer;
     return hWnd;
+}
+
+BOOL CDialog::RecreateWindow() {
+    if (!m_hWnd)
+        return FALSE;
+    RECT place;
+    ::GetWindowRect(m_hWnd, &place);
+    const bool child = (::GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_CHILD) != 0;
+    HWND parentOrOwner = child ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
+    if (child)
+        ::MapWindowPoints(nullptr, parentOrOwner, reinterpret_cast<POINT*>(&place), 2);
+    const HWND old = Detach();
+    m_recreatedAt = POINT{place.left, place.top};
+    m_recreating = true;
+    const HWND made = CreateFromTemplate(parentOrOwner);
+    m_recreating = false;
+    if (!made) {
+        Attach(old);
+        return FALSE;
+    }
+    // The new window is shown (and so active) before the old one goes, so activation
+    // stays with this dialog.
+    if (!child && ::IsWindowVisible(made))
+        ::SetActiveWindow(made);
+    ::DestroyWindow(old);
+    return TRUE;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
@@ -217,8 +244,13 @@ INT_PTR CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m_defaultPending = nullptr;
         return FALSE;
     }
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
+        // A re-created window stands where the one it replaces stood, before it shows.
+        if (m_recreating)
+            ::SetWindowPos(m_hWnd, nullptr, m_recreatedAt.x, m_recreatedAt.y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return OnInitDialog();
+    }
 
     LRESULT result = 0;
     const bool handled = OnWndMsg(message, wParam, lParam, &result);

@@ -69,6 +69,13 @@ class CDialog : public CWnd {
     // The dialog class's own painting: the default processing.
     void OnPaint() { Default(); }
 
+    // Replaces this dialog's window by a new one made from its template, in the resource
+    // language now in use, at the same place; OnInitDialog runs for it, and a modal loop
+    // goes on with it. The old window and its controls are destroyed: whatever lives in
+    // them (child dialogs, control states) must have been taken out first. FALSE when the
+    // new window could not be made; the old one then stays.
+    BOOL RecreateWindow();
+
     const MessageTable* GetMessageTable() const override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -83,6 +90,8 @@ class CDialog : public CWnd {
     void RunModalLoop();
     LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
 
+    bool m_recreating = false;
+    POINT m_recreatedAt = {};
     bool m_inModalLoop = false;
     bool m_endModal = false;
     INT_PTR m_modalResult = -1;

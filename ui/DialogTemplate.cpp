@@ -1,5 +1,7 @@
 #include "ui/DialogTemplate.h"
 
+#include "ui/ResourceLanguage.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -103,7 +105,8 @@ CDialogTemplate::CDialogTemplate(const void* data, size_t size)
 }
 
 CDialogTemplate CDialogTemplate::Load(HMODULE module, UINT id) {
-    HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5)); // RT_DIALOG
+    HRSRC found =
+        CResourceLanguage::Find(module, MAKEINTRESOURCEW(5), MAKEINTRESOURCEW(id)); // RT_DIALOG
     HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
     return data ? CDialogTemplate(data, ::SizeofResource(module, found)) : CDialogTemplate();

@@ -28,7 +28,7 @@ class CDialogTemplate {
     CDialogTemplate() = default;
     // Copies the bytes of a template; an invalid one gives IsValid() false.
     CDialogTemplate(const void* data, size_t size);
-    // The RT_DIALOG resource `id` of `module`, as CreateDialogParamW would find it.
+    // The RT_DIALOG resource `id` of `module` in the resource language in use.
     static CDialogTemplate Load(HMODULE module, UINT id);
     // An empty pop-up template (no controls, not visible) with `font` as its font.
     static CDialogTemplate Empty(DWORD style, const std::wstring& caption, const Font& font);

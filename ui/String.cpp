@@ -3,6 +3,13 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ui/ResourceLanguage.h"
+#include "ui/TextCodec.h"
+
+CString CString::FromResource(unsigned int id) {
+    return CString(Utf16ToSjis(CResourceLanguage::String(::GetModuleHandleW(nullptr), id)).c_str());
+}
+
 CString& CString::operator=(const char* text) {
     m_text = text ? text : "";
     return *this;

@@ -1,6 +1,7 @@
 #pragma once
 // CString: a Shift-JIS byte string with the few operations the dialogs use. It never
-// converts: bytes in, bytes out. Conversion to UTF-16 happens only in ui/TextCodec.
+// converts: bytes in, bytes out. Conversion to UTF-16 happens only in ui/TextCodec, which
+// FromResource uses to bring a string resource (UTF-16) in.
 
 #include <string>
 
@@ -15,6 +16,10 @@ class CString {
     CString() = default;
     CString(const char* text) : m_text(text ? text : "") {} // NOLINT: implicit like MFC's
     CString(const char* text, int length) : m_text(text, static_cast<size_t>(length)) {}
+
+    // String resource `id` of the executable in the resource language in use
+    // (CResourceLanguage), as Shift-JIS; empty when there is none.
+    static CString FromResource(unsigned int id);
 
     CString& operator=(const char* text);
     CString& operator+=(const char* text);

@@ -1,7 +1,7 @@
 // Every text of every window of the program has a glyph in the font that draws it: the
 // main window with each page, the three input dialogs, the key capture window, the load
-// warnings, the save errors and the question. A template whose own font has the glyphs
-// keeps that font.
+// warnings, the save errors and the question, in Japanese and in English. A template
+// whose own font has the glyphs keeps that font.
 //
 // This suite runs twice: in the usual prefix, where scripts/wine.reg maps the templates'
 // faces to a Japanese one, and in a prefix made without it (tests/app/CMakeLists.txt;
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/LanguageSetting.h"
 #include "config/ConfigData.h"
 #include "res/resource.h"
 #include "tests/app/MainWindowFixture.h"
@@ -25,9 +26,25 @@
 
 namespace {
 
-// The faces the templates name: the main window's, and every other dialog's.
-const wchar_t kMainFace[] = L"MS UI Gothic";
-const wchar_t kDialogFace[] = L"MS Shell Dlg";
+// What differs between the languages: the faces the templates name (the main window's,
+// and every other dialog's) and the captions the dialogs are found by.
+struct LanguageCase {
+    Language language;
+    const wchar_t* mainFace;
+    const wchar_t* dialogFace;
+    const char* keyConfigCaption;
+    const char* padConfigCaption;
+    const char* inputAssignCaption;
+    const char* captureCaption;
+};
+const LanguageCase kJapanese = {
+    Language::Japanese,         L"MS UI Gothic", L"MS Shell Dlg",
+    "キーボード、キー割り当て", "Dialog",        "入力→プレイヤー　割り当て",
+    "キーボードキー設定"};
+const LanguageCase kEnglish = {Language::English,   L"MS Shell Dlg",
+                               L"MS Shell Dlg",     "Keyboard key assignment",
+                               "Pad buttons",       "Input to player assignment",
+                               "Set a keyboard key"};
 
 std::string Narrow(const std::wstring& text) {
     return Utf16ToSjis(text);
@@ -118,6 +135,8 @@ class GlyphAudit {
         ::EnumChildWindows(window, &GlyphAudit::OnChild, reinterpret_cast<LPARAM>(this));
     }
 
+    explicit GlyphAudit(Language language) : m_language(language) {}
+
     // A dialog whose template face has the glyphs of its texts keeps that face; one
     // whose template face lacks them has another face.
     void Font(const std::string& name, HWND dialog, const wchar_t* templateFace) {
@@ -131,8 +150,8 @@ class GlyphAudit {
                                  Narrow(used));
         if (!ownHasGlyphs && used == templateFace)
             m_findings.push_back(name + ": keeps " + face + ", which lacks glyphs");
-        // Else the proof proves nothing.
-        if (PlainPrefix() && ownHasGlyphs)
+        // Else the proof proves nothing. English texts are ASCII: every face has them.
+        if (m_language == Language::Japanese && PlainPrefix() && ownHasGlyphs)
             m_findings.push_back(name + ": in the plain prefix " + face +
                                  " should lack the glyphs");
     }
@@ -162,6 +181,7 @@ class GlyphAudit {
         }
     }
 
+    Language m_language;
     std::vector<std::string> m_windows;
     std::vector<std::string> m_findings;
     int m_characters = 0;
@@ -182,12 +202,32 @@ void AuditNextBox(ModalDriver& driver, MessageBoxWatcher& boxes, GlyphAudit& aud
         driver.WaitFor(name + " gone", [answered] { return !::IsWindow(*answered); });
 }
 
-TEST_F(MainWindowTest, EveryWindowHasAGlyphForEachCharacterOfItsTexts) {
+class GlyphTest : public MainWindowTest {
+  protected:
+    void TearDown() override {
+        CLanguageSetting::Apply(Language::Japanese);
+        MainWindowTest::TearDown();
+    }
+    void AuditEveryWindow(const LanguageCase& lang);
+};
+
+TEST_F(GlyphTest, EveryWindowHasAGlyphForEachCharacterOfItsTexts) {
+    AuditEveryWindow(kJapanese);
+}
+
+TEST_F(GlyphTest, EveryEnglishWindowHasAGlyphForEachCharacterOfItsTexts) {
+    CLanguageSetting::Apply(Language::English);
+    AuditEveryWindow(kEnglish);
+}
+
+void GlyphTest::AuditEveryWindow(const LanguageCase& lang) {
+    const wchar_t* const kMainFace = lang.mainFace;
+    const wchar_t* const kDialogFace = lang.dialogFace;
     // No system folder: both loads fail (two warnings), both saves fail (two errors and
     // the question).
     UseGameDir(GameDir::SystemFolder::Missing);
     LoadRecord();
-    GlyphAudit audit;
+    GlyphAudit audit(lang.language);
 
     AuditNextBox(m_driver, m_boxes, audit, "warning config.dat", IDOK);
     AuditNextBox(m_driver, m_boxes, audit, "warning config2.dat", IDOK);
@@ -207,10 +247,10 @@ TEST_F(MainWindowTest, EveryWindowHasAGlyphForEachCharacterOfItsTexts) {
         int button;
         const char* caption;
     };
-    static const InputDialog kInputDialogs[] = {
-        {"keyboard keys", IDC_KEYCONFIG, "キーボード、キー割り当て"},
-        {"pad buttons", IDC_PADCONFIG, "Dialog"},
-        {"input to player", IDC_INPUTASSIGN, "入力→プレイヤー　割り当て"},
+    const InputDialog kInputDialogs[] = {
+        {"keyboard keys", IDC_KEYCONFIG, lang.keyConfigCaption},
+        {"pad buttons", IDC_PADCONFIG, lang.padConfigCaption},
+        {"input to player", IDC_INPUTASSIGN, lang.inputAssignCaption},
     };
     HWND open = nullptr;
     for (const InputDialog& d : kInputDialogs) {
@@ -241,8 +281,8 @@ TEST_F(MainWindowTest, EveryWindowHasAGlyphForEachCharacterOfItsTexts) {
                             reinterpret_cast<LPARAM>(::GetDlgItem(open, IDC_KEY_CHANGE_FIRST)));
                     })
                 .WaitFor("capture window",
-                         [capture] {
-                             *capture = FindThreadWindow("キーボードキー設定");
+                         [capture, &lang] {
+                             *capture = FindThreadWindow(lang.captureCaption);
                              return *capture && ::IsWindowVisible(*capture);
                          })
                 .Do("audit the capture window",

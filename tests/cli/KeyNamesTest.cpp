@@ -41,8 +41,21 @@ TEST(KeyNames, EveryNamedCodeIsFoundByItsNameInAnyAsciiCase) {
     }
 }
 
+TEST(KeyNames, EveryEnglishNameLeadsToTheCodeOfItsJapaneseName) {
+    for (int code = 0; code < CKeyCode2Str::kEntryCount; ++code) {
+        const std::string& name = KeyNameUtf8(static_cast<std::uint32_t>(code), Language::English);
+        if (name == "?")
+            continue;
+        EXPECT_EQ(KeyCodeByName(name), std::optional<std::uint8_t>(static_cast<std::uint8_t>(code)))
+            << name;
+    }
+    EXPECT_EQ(KeyNameUtf8(0x20, Language::English), "Space");
+    EXPECT_EQ(KeyNameUtf8(0x1A5, Language::English), "Right Alt");
+    EXPECT_EQ(KeyNameUtf8(0xFF, Language::English), "Error");
+}
+
 TEST(KeyNames, FillerFailureAndStrangersNameNoKey) {
-    for (const char* name : {"?", "エラー", "", "Shift ", "ボタン1", "左"})
+    for (const char* name : {"?", "エラー", "Error", "error", "", "Shift ", "ボタン1", "左", "Num"})
         EXPECT_FALSE(KeyCodeByName(name).has_value()) << name;
 }
 

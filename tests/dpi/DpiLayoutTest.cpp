@@ -1,6 +1,7 @@
 // Every window of the program at the display scale this run is made for (the runner gives
 // a private Wine prefix its LogPixels and says which in QV_TEST_DPI; CMake runs this
-// program once for each of the scales in tests/dpi/CMakeLists.txt). For each window:
+// program once for each of the scales in tests/dpi/CMakeLists.txt). Every window is looked
+// at in Japanese and in English. For each window:
 // no two controls overlap (but a group box or the tab control and what lies inside it),
 // every control lies inside its dialog's client area, the shown page lies in the tab
 // control's display area below its row of tabs, every control's text fits the width the
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "app/DlgMain.h"
+#include "app/LanguageSetting.h"
 #include "input/DlgInputAssign.h"
 #include "input/DlgKBKeyGet.h"
 #include "input/DlgKeyConfig.h"
@@ -112,6 +114,7 @@ struct WindowCase {
     // longest text.
     bool longestKeyNames = false;
     std::vector<Beside> besides = {};
+    Language language = Language::Japanese;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) {
@@ -143,7 +146,27 @@ const std::vector<WindowCase>& WindowCases() {
           {IDC_PAD_BUTTON_D, L"button-D(\u7279) :"}}},
         {"InputAssign", Window::InputAssign, -1, {}},
     };
-    return cases;
+    // Every window once more in English, named with "English" after the Japanese name.
+    static const std::vector<WindowCase> both = [] {
+        std::vector<WindowCase> all = cases;
+        static std::vector<std::string> names;
+        names.reserve(cases.size());
+        for (const WindowCase& c : cases) {
+            names.push_back(std::string(c.name) + "English");
+            WindowCase english = c;
+            english.name = names.back().c_str();
+            english.language = Language::English;
+            if (c.window == Window::PadConfig)
+                english.besides = {{IDC_PAD_INDEX, L"Pad :"},
+                                   {IDC_PAD_BUTTON_A, L"A (light) :"},
+                                   {IDC_PAD_BUTTON_B, L"B (medium) :"},
+                                   {IDC_PAD_BUTTON_C, L"C (heavy) :"},
+                                   {IDC_PAD_BUTTON_D, L"D (special) :"}};
+            all.push_back(english);
+        }
+        return all;
+    }();
+    return both;
 }
 
 // CDlgMain with its shown page in reach.
@@ -475,7 +498,10 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     }
 
     // Runs the case's window, looks at it once it is up and closes it.
+    void TearDown() override { CLanguageSetting::Apply(Language::Japanese); }
+
     void LookAt(const WindowCase& c) {
+        CLanguageSetting::Apply(c.language);
         // The keys go in before the window copies them.
         if (c.longestKeyNames) {
             for (auto& key : g_config.KeyAssign)

@@ -105,9 +105,15 @@ TEST_F(KeyConfigTest, ShowsTheDefaultKeysOfAllSixteenRows) {
 TEST_F(KeyConfigTest, LabelFormatsAreByteExact) {
     const std::string kLetterFormat = " A : %s";
     EXPECT_EQ(kLetterFormat, "\x20\x41\x20\x3A\x20\x25\x73");
-    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[4].format), kLetterFormat);
-    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[2].format), "\x81\xAA\x20\x3A\x20\x25\x73");
-    EXPECT_EQ(std::string(CDlgKeyConfig::kRows[11].format), "\x81\xAB\x20\x3A\x20\x25\x73");
+    // In Japanese, the default: the formats come from the Japanese string table.
+    auto format = [](int row) {
+        return std::string(CString::FromResource(CDlgKeyConfig::kRows[row].formatId));
+    };
+    EXPECT_EQ(format(4), kLetterFormat);
+    EXPECT_EQ(format(2), "\x81\xAA\x20\x3A\x20\x25\x73");
+    EXPECT_EQ(format(11), "\x81\xAB\x20\x3A\x20\x25\x73");
+    EXPECT_EQ(format(0), "\x81\xA9\x20\x3A\x20\x25\x73");
+    EXPECT_EQ(format(9), "\x81\xA8\x20\x3A\x20\x25\x73");
 }
 
 // A key pressed in the capture window, perhaps while the other key of its pair is down.

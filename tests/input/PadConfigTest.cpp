@@ -19,6 +19,7 @@
 #include "tests/input/PadAssignments.h"
 #include "tests/support/win/KeyPresser.h"
 #include "tests/support/win/WinTestUtil.h"
+#include "ui/ResourceLanguage.h"
 #include "ui/TextCodec.h"
 
 namespace {
@@ -92,33 +93,55 @@ HWND TooltipOf(HWND dialog) {
 }
 
 // The lists' places at every scale, in our prefix and a plain one: tests/dpi.
+// The tooltip of each list, by list id, as the open window has them (Shift-JIS).
+std::map<int, std::string> ReadTooltips(HWND dlg) {
+    std::map<int, std::string> tips;
+    HWND tooltip = TooltipOf(dlg);
+    EXPECT_NE(tooltip, nullptr);
+    const int count = static_cast<int>(::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        ::SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(&tool));
+        tool.lpszText = text;
+        ::SendMessageW(tooltip, TTM_GETTEXTW, sizeof text / sizeof text[0],
+                       reinterpret_cast<LPARAM>(&tool));
+        tips[::GetDlgCtrlID(reinterpret_cast<HWND>(tool.uId))] = Utf16ToSjis(text);
+    }
+    return tips;
+}
+
+std::map<int, std::string> TipsOfEveryList(const std::string& padTip, const std::string& buttonTip) {
+    return {{IDC_PAD_INDEX, padTip},
+            {IDC_PAD_BUTTON_A, buttonTip},
+            {IDC_PAD_BUTTON_B, buttonTip},
+            {IDC_PAD_BUTTON_C, buttonTip},
+            {IDC_PAD_BUTTON_D, buttonTip}};
+}
+
 TEST_F(PadConfigTest, EachListTellsThatAPadPressChoosesToo) {
-    std::map<int, std::string> tips; // list id -> tooltip text, Shift-JIS
+    std::map<int, std::string> tips;
     WaitShown();
-    Step("read the tooltips", [&](HWND dlg) {
-        HWND tooltip = TooltipOf(dlg);
-        ASSERT_NE(tooltip, nullptr);
-        const int count = static_cast<int>(::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            wchar_t text[256] = {};
-            TOOLINFOW tool = {};
-            tool.cbSize = sizeof tool;
-            ::SendMessageW(tooltip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
-                           reinterpret_cast<LPARAM>(&tool));
-            tool.lpszText = text;
-            ::SendMessageW(tooltip, TTM_GETTEXTW, sizeof text / sizeof text[0],
-                           reinterpret_cast<LPARAM>(&tool));
-            tips[::GetDlgCtrlID(reinterpret_cast<HWND>(tool.uId))] = Utf16ToSjis(text);
-        }
-    });
+    Step("read the tooltips", [&](HWND dlg) { tips = ReadTooltips(dlg); });
     EXPECT_EQ(Run(), IDOK);
-    const std::string buttonTip = "パッドのボタンを押しても選べます";
-    EXPECT_EQ(tips, (std::map<int, std::string>{
-                        {IDC_PAD_INDEX, "パッドのボタンをどれか押しても、そのパッドを選べます"},
-                        {IDC_PAD_BUTTON_A, buttonTip},
-                        {IDC_PAD_BUTTON_B, buttonTip},
-                        {IDC_PAD_BUTTON_C, buttonTip},
-                        {IDC_PAD_BUTTON_D, buttonTip}}));
+    EXPECT_EQ(tips, TipsOfEveryList("パッドのボタンをどれか押しても、そのパッドを選べます",
+                                    "パッドのボタンを押しても選べます"));
+}
+
+// In English the tooltips are English, whatever the thread's own UI language.
+TEST_F(PadConfigTest, InEnglishTheTooltipsAreEnglish) {
+    struct English {
+        English() { CResourceLanguage::Use(CResourceLanguage::kEnglish); }
+        ~English() { CResourceLanguage::Use(CResourceLanguage::kJapanese); }
+    } english;
+    std::map<int, std::string> tips;
+    WaitShown();
+    Step("read the tooltips", [&](HWND dlg) { tips = ReadTooltips(dlg); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(tips, TipsOfEveryList("Pressing any button on a pad chooses that pad too",
+                                    "Pressing a button on the pad chooses it too"));
 }
 
 TEST_F(PadConfigTest, AChangeSurvivesASwitchToPad3AndBack) {

@@ -224,9 +224,11 @@ std::u16string ClassOf(HWND hwnd) {
     return Lower(reinterpret_cast<const char16_t*>(buf));
 }
 
-// The bytes of a resource in its Japanese version; empty when there is none.
-std::string Resource(LPCWSTR type, int id) {
-    HRSRC res = FindResourceExW(nullptr, type, MAKEINTRESOURCEW(id), kJapanese);
+const WORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+// The bytes of a resource in one language (Japanese unless said); empty when there is none.
+std::string Resource(LPCWSTR type, int id, WORD language = kJapanese) {
+    HRSRC res = FindResourceExW(nullptr, type, MAKEINTRESOURCEW(id), language);
     if (!res)
         return {};
     HGLOBAL mem = LoadResource(nullptr, res);
@@ -361,8 +363,8 @@ ParsedDialog Parse(const std::string& bytes) {
 
 // The raw template: header and items exactly as the table says, in template order.
 void CheckTemplate(const Dialog& want) {
-    ASSERT_EQ(Languages(RT_DIALOG, want.id), std::vector<WORD>{kJapanese})
-        << "one Japanese template, nothing else";
+    ASSERT_EQ(Languages(RT_DIALOG, want.id), (std::vector<WORD>{kEnglish, kJapanese}))
+        << "one Japanese and one English template, nothing else";
     ParsedDialog got = Parse(Resource(RT_DIALOG, want.id));
     ASSERT_EQ(got.version, 1);
     ASSERT_EQ(got.signature, 0xFFFF) << "extended template";
@@ -465,11 +467,17 @@ class DialogTest : public testing::TestWithParam<Dialog> {
                                       nullptr, nullptr);
             parent = parent_;
         }
-        dlg_ = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(d.id), parent, TrivialProc, 0);
+        // The Japanese template itself, whatever language the system would pick.
+        template_ = Resource(RT_DIALOG, d.id);
+        std::vector<DWORD> aligned((template_.size() + 3) / 4);
+        std::memcpy(aligned.data(), template_.data(), template_.size());
+        dlg_ = CreateDialogIndirectParamW(
+            nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(aligned.data()), parent, TrivialProc, 0);
         return dlg_;
     }
     HWND parent_ = nullptr;
     HWND dlg_ = nullptr;
+    std::string template_;
 };
 
 TEST_P(DialogTest, MatchesItsTable) {
@@ -494,6 +502,168 @@ INSTANTIATE_TEST_SUITE_P(Templates, DialogTest, testing::ValuesIn(Dialogs()),
                          [](const testing::TestParamInfo<Dialog>& info) {
                              return std::string(info.param.name);
                          });
+
+// The English templates: what an English-speaking player reads, in template order ("" for
+// a control without text), beside the Japanese template's controls.
+struct EnglishDialog {
+    const char* name;
+    int id;
+    const char16_t* caption;
+    std::vector<const char16_t*> texts;
+};
+
+void PrintTo(const EnglishDialog& d, std::ostream* os) {
+    *os << d.name << " (" << d.id << ")";
+}
+
+const char16_t* const kStaticEn = u"Static";
+const char16_t* const kChangeEn = u"Change";
+
+// clang-format off
+const std::vector<EnglishDialog>& EnglishDialogs() {
+    static const std::vector<EnglishDialog> dialogs = {
+        {"Main", IDD_MAIN, u"quorvel_config", {u"", u"Reset all to defaults"}},
+        {"Page1", IDD_PAGE1, u"",
+         {u"Start at 320x240 (check if the game runs slowly)", u"Start in full screen",
+          u"Alpha test off (check if the screen stays black)"}},
+        {"Page2", IDD_PAGE2, u"",
+         {u"Debug functions on", u"Show search results etc. right after start",
+          u"Play the movie (system/op.avi) right after start", u"Keyboard keys", u"Pad buttons",
+          u"Point limit break", u"Input to player"}},
+        {"Page3", IDD_PAGE3, u"",
+         {u"Use DirectInput", u"Use DirectShow", u"Use DirectSound",
+          u"Keep running even when errors are detected"}},
+        {"Other", IDD_OTHER, u"",
+         {u"Write a log", u"Log: info", u"Log: warning", u"Log: debug", u"Screenshot output format:", u""}},
+        {"KeyConfig", IDD_KEYCONFIG, u"Keyboard key assignment",
+         {kStaticEn, u"(1)", u"Back to defaults", kChangeEn,
+          kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
+          kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
+          kStaticEn, u"(2)", kChangeEn,
+          kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
+          kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn}},
+        {"KBKeyGet", IDD_KBKEYGET, u"Set a keyboard key", {u"Press the key you want to set"}},
+        {"PadConfig", IDD_PADCONFIG, u"Pad buttons",
+         {u"", u"Pad :", u"Game buttons", u"A (light) :", u"B (medium) :", u"C (heavy) :",
+          u"D (special) :", u"", u"", u"", u""}},
+        {"InputAssign", IDD_INPUTASSIGN, u"Input to player assignment",
+         {u"Keyboard 1 :", u"Keyboard 2 :", u"Pad 1 :", u"Pad 2 :", u"Pad 3 :", u"Pad 4 :",
+          u"Pad 5 :", u"Pad 6 :", u"", u"", u"", u"", u"", u"", u"", u""}},
+    };
+    return dialogs;
+}
+// clang-format on
+
+class EnglishDialogTest : public testing::TestWithParam<EnglishDialog> {};
+
+TEST_P(EnglishDialogTest, HasTheJapaneseControlsWithEnglishTexts) {
+    const EnglishDialog& want = GetParam();
+    const ParsedDialog japanese = Parse(Resource(RT_DIALOG, want.id));
+    const ParsedDialog english = Parse(Resource(RT_DIALOG, want.id, kEnglish));
+    ASSERT_EQ(english.signature, 0xFFFF) << "extended template";
+    // The shell's dialog font, which every Windows has; the main window gains DS_FIXEDSYS
+    // for it, as the other templates have it.
+    EXPECT_EQ(english.face, u"MS Shell Dlg");
+    EXPECT_EQ(english.pointSize, 8);
+    EXPECT_EQ(english.style & ~DS_FIXEDSYS, japanese.style & ~DS_FIXEDSYS);
+    EXPECT_NE(english.style & DS_FIXEDSYS, 0u);
+    EXPECT_EQ(english.exStyle, japanese.exStyle);
+    EXPECT_EQ(english.caption, want.caption);
+    // As large as the Japanese one or larger: English takes more room.
+    EXPECT_GE(english.cx, japanese.cx);
+    EXPECT_GE(english.cy, japanese.cy);
+
+    ASSERT_EQ(english.items.size(), japanese.items.size());
+    ASSERT_EQ(english.items.size(), want.texts.size());
+    for (size_t i = 0; i < english.items.size(); ++i) {
+        SCOPED_TRACE("control #" + std::to_string(i));
+        const ParsedItem& e = english.items[i];
+        const ParsedItem& j = japanese.items[i];
+        EXPECT_EQ(e.id, j.id);
+        EXPECT_EQ(e.cls, j.cls);
+        EXPECT_EQ(e.style, j.style) << std::hex << e.style << " vs " << j.style;
+        EXPECT_EQ(e.exStyle, j.exStyle);
+        EXPECT_EQ(e.text, want.texts[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, EnglishDialogTest, testing::ValuesIn(EnglishDialogs()),
+                         [](const testing::TestParamInfo<EnglishDialog>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// String resource `id` in one language, read from its block of sixteen.
+std::u16string StringIn(UINT id, WORD language) {
+    const std::string block = Resource(RT_STRING, static_cast<int>(id / 16 + 1), language);
+    size_t at = 0;
+    for (UINT i = 0; i < id % 16 && at + 2 <= block.size(); ++i) {
+        WORD length;
+        std::memcpy(&length, block.data() + at, 2);
+        at += 2 + 2u * length;
+    }
+    if (at + 2 > block.size())
+        return {};
+    WORD length;
+    std::memcpy(&length, block.data() + at, 2);
+    std::u16string text(length, u'\0');
+    std::memcpy(text.data(), block.data() + at + 2, 2u * length);
+    return text;
+}
+
+// The texts the program builds, in both languages: tab names, message boxes, list items
+// and key label formats.
+TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
+    struct Row {
+        UINT id;
+        const char16_t* japanese;
+        const char16_t* english;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {IDS_TAB_DRAWING, u"描画設定", u"Graphics"},
+        {IDS_TAB_GAME, u"ゲーム設定", u"Game"},
+        {IDS_TAB_SYSTEM, u"システム設定", u"System"},
+        {IDS_TAB_SYSTEM2, u"システム設定(2)", u"System (2)"},
+        {IDS_WARNING_CAPTION, u"警告", u"Warning"},
+        {IDS_LOAD_FAILED_CONFIG, u"system/config.dat の読み込みに失敗しました", u"Could not read system/config.dat"},
+        {IDS_LOAD_FAILED_CONFIG2, u"system/config2.dat の読み込みに失敗しました", u"Could not read system/config2.dat"},
+        {IDS_ERROR_CAPTION, u"えらー", u"Error"},
+        {IDS_SAVE_FAILED_CONFIG, u"ファイル、system/config.dat の保存に失敗しました", u"Could not save the file system/config.dat"},
+        {IDS_SAVE_FAILED_CONFIG2, u"ファイル、system/config2.dat の保存に失敗しました", u"Could not save the file system/config2.dat"},
+        {IDS_CLOSE_QUESTION_CAPTION, u"確認", u"Confirm"},
+        {IDS_CLOSE_QUESTION,
+         u"設定を保存できませんでした。\n保存せずに終了しますか？\n\n「いいえ」を選ぶと、変更した設定はそのまま残ります。ゲームを終了するなどしてから、もう一度閉じてください。",
+         u"The settings could not be saved.\nClose without saving?\n\nIf you choose No, your changes stay as they are. Close the game or whatever else holds the files, then close this window again."},
+        {IDS_MENU_ENGLISH, u"English (英語)", u"English (英語)"},
+        {IDS_PAD_ITEM, u"パッド%d", u"Pad %d"},
+        {IDS_PAD_BUTTON_ITEM, u"ボタン%d", u"Button %d"},
+        {IDS_KEY_ROW_LEFT, u"← : %s", u"Left : %s"},
+        {IDS_KEY_ROW_RIGHT, u"→ : %s", u"Right : %s"},
+        {IDS_KEY_ROW_UP, u"↑ : %s", u"Up : %s"},
+        {IDS_KEY_ROW_DOWN, u"↓ : %s", u"Down : %s"},
+        {IDS_KEY_ROW_A, u" A : %s", u"A : %s"},
+        {IDS_KEY_ROW_B, u" B : %s", u"B : %s"},
+        {IDS_KEY_ROW_C, u" C : %s", u"C : %s"},
+        {IDS_KEY_ROW_D, u" D : %s", u"D : %s"},
+        {IDS_TIP_PAD_LIST, u"パッドのボタンをどれか押しても、そのパッドを選べます",
+         u"Pressing any button on a pad chooses that pad too"},
+        {IDS_TIP_BUTTON_LIST, u"パッドのボタンを押しても選べます",
+         u"Pressing a button on the pad chooses it too"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE("string " + std::to_string(row.id));
+        EXPECT_EQ(StringIn(row.id, kJapanese), row.japanese);
+        EXPECT_EQ(StringIn(row.id, kEnglish), row.english);
+    }
+    // The message about a bad language names the place and the value in both languages.
+    for (WORD language : {kJapanese, kEnglish}) {
+        const std::u16string badLanguage = StringIn(IDS_BAD_LANGUAGE, language);
+        EXPECT_NE(badLanguage.find(u"日本語で表示します"), std::u16string::npos);
+        EXPECT_NE(badLanguage.find(u"unknown language '%s' (use en or ja). Showing Japanese."),
+                  std::u16string::npos);
+    }
+}
 
 #pragma pack(push, 2)
 struct GroupIconEntry {

@@ -121,6 +121,53 @@ TEST(KeyCode2Str, LookupUsesTheLowByteAndFailsBeyondTheTable) {
     EXPECT_EQ(table.GetName(200), table.GetName(255));
 }
 
+// English: the Japanese names and the arrows in words, everything else as in Japanese.
+TEST(KeyCode2Str, EnglishNamesStandWhereTheJapaneseOnesAreAndFillersStay) {
+    std::map<int, std::string> english = ExpectedNames();
+    const std::map<int, std::string> translated = {
+        {21, "Kana"},       {28, "Convert"},     {29, "Nonconvert"},  {31, "Mode Change"},
+        {32, "Space"},      {37, "Left"},        {38, "Up"},          {39, "Right"},
+        {40, "Down"},       {91, "Left Win"},    {92, "Right Win"},   {93, "Apps"},
+        {106, "Num *"},     {107, "Num +"},      {108, "Num Enter"},  {109, "Num -"},
+        {110, "Num ."},     {111, "Num /"},      {160, "Left Shift"}, {161, "Right Shift"},
+        {162, "Left Ctrl"}, {163, "Right Ctrl"}, {164, "Left Alt"},   {165, "Right Alt"},
+    };
+    for (const auto& [code, name] : translated)
+        english[code] = name;
+    for (int d = 0; d <= 9; ++d)
+        english[96 + d] = "Num " + std::to_string(d);
+
+    DebugCapture capture;
+    CKeyCode2Str table;
+    EXPECT_TRUE(g_lines.empty()) << g_lines.front();
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const auto c = static_cast<std::uint8_t>(code);
+        const std::string name = table.GetName(c, Language::English);
+        if (code >= CKeyCode2Str::kEntryCount)
+            EXPECT_EQ(name, "Error");
+        else if (ExpectedFillers().count(code) != 0)
+            EXPECT_EQ(name, "?");
+        else
+            EXPECT_EQ(name, english.at(code));
+        for (unsigned char byte : name)
+            EXPECT_LT(byte, 0x80) << "English names are ASCII";
+    }
+}
+
+TEST(KeyCode2Str, AnswersInTheLanguageInUseJapaneseUntilTold) {
+    CKeyCode2Str table;
+    EXPECT_EQ(table.GetLanguage(), Language::Japanese);
+    EXPECT_STREQ(table.GetName(32), "スペース");
+    table.UseLanguage(Language::English);
+    EXPECT_STREQ(table.GetName(32), "Space");
+    EXPECT_STREQ(table.GetName(200), "Error");
+    EXPECT_STREQ(table.GetName(65), "A");
+    table.UseLanguage(Language::Japanese);
+    EXPECT_STREQ(table.GetName(160), "左Shift");
+    EXPECT_STREQ(table.GetName(200), "エラー");
+}
+
 TEST(KeyCode2Str, EachEntryIsItsOwnCopy) {
     CKeyCode2Str table;
     std::set<const char*> pointers;

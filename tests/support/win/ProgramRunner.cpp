@@ -43,8 +43,11 @@ HWND PageWith(HWND mainWindow, int id) {
     return nullptr;
 }
 
-ProgramRunner::ProgramRunner(const char* programPath, const std::filesystem::path& folder) {
+ProgramRunner::ProgramRunner(const char* programPath, const std::filesystem::path& folder,
+                             const std::wstring& arguments) {
     std::wstring command = L"\"" + WineVisiblePath(programPath) + L"\"";
+    if (!arguments.empty())
+        command += L" " + arguments;
     const std::wstring directory = WineVisiblePath(folder.string());
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;

@@ -23,7 +23,10 @@ HWND PageWith(HWND mainWindow, int id);
 
 class ProgramRunner {
   public:
-    ProgramRunner(const char* programPath, const std::filesystem::path& folder);
+    // `arguments` follow the program's path on its command line ("/lang en"). The program
+    // inherits this process's environment.
+    ProgramRunner(const char* programPath, const std::filesystem::path& folder,
+                  const std::wstring& arguments = L"");
     // Ends a program the test left running.
     ~ProgramRunner();
     ProgramRunner(const ProgramRunner&) = delete;

@@ -29,7 +29,7 @@ const UINT kTabCaptions[CDlgMain::kPageCount] = {IDS_TAB_DRAWING, IDS_TAB_GAME, 
 constexpr int kPageLeft = 20;
 constexpr int kPageTop = 35;
 
-}  // namespace
+} // namespace
 
 CDlgMain::CDlgMain(CWnd* parent)
     : CDialog(IDD_MAIN, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)), m_pages{} {}
@@ -50,7 +50,9 @@ const MessageTable* CDlgMain::GetMessageTable() const {
     return &table;
 }
 
-void CDlgMain::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
+void CDlgMain::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+}
 
 BOOL CDlgMain::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -182,10 +184,10 @@ void CDlgMain::PlacePages(UINT dpi) {
     for (int i = 0; i < kPageCount; ++i) {
         if (m_pages[i] == nullptr)
             continue;
-        const int width = MulDiv(m_pageSizes[i].cx, static_cast<int>(dpi),
-                                 static_cast<int>(m_pageSizeDpi));
-        const int height = MulDiv(m_pageSizes[i].cy, static_cast<int>(dpi),
-                                  static_cast<int>(m_pageSizeDpi));
+        const int width =
+            MulDiv(m_pageSizes[i].cx, static_cast<int>(dpi), static_cast<int>(m_pageSizeDpi));
+        const int height =
+            MulDiv(m_pageSizes[i].cy, static_cast<int>(dpi), static_cast<int>(m_pageSizeDpi));
         m_pages[i]->MoveWindow(left, top, width, height, FALSE);
     }
 }

@@ -1,6 +1,6 @@
 // bench_font_probe: the cost of the font check on its own, in a fresh process as at the
-// tool's start, once the font system runs. Times CFontFallback::FaceFor over the templates the tool creates before
-// its main window shows (the main window and its four pages) and prints the
+// tool's start, once the font system runs. Times CFontFallback::FaceFor over the templates the tool
+// creates before its main window shows (the main window and its four pages) and prints the
 // milliseconds, then the face chosen for each ("-" where the template keeps its own).
 #include <windows.h>
 
@@ -24,7 +24,8 @@ int main() {
     CFontFallback::HasGlyphs(warm, L"A");
     QueryPerformanceCounter(&start);
     for (int i = 0; i < 5; ++i) {
-        const CDialogTemplate dialog = CDialogTemplate::Load(GetModuleHandleW(nullptr), templates[i]);
+        const CDialogTemplate dialog =
+            CDialogTemplate::Load(GetModuleHandleW(nullptr), templates[i]);
         changed[i] = CFontFallback::FaceFor(dialog).has_value();
     }
     QueryPerformanceCounter(&end);

@@ -275,7 +275,7 @@ int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::Success& e) {  // --help or --version
+    } catch (const CLI::Success& e) { // --help or --version
         app.exit(e, out, err);
         out.flush();
         return kExitOk;

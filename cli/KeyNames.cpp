@@ -30,7 +30,7 @@ const Utf8Table& Table() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
 const std::string& KeyNameUtf8(std::uint32_t code, Language language) {
     return Table().names[Utf8Table::Index(language)][code & 0xFFu];
@@ -52,4 +52,4 @@ std::optional<std::uint8_t> KeyCodeByName(const std::string& name) {
     return std::nullopt;
 }
 
-}  // namespace qvcli
+} // namespace qvcli

@@ -19,4 +19,4 @@ const std::string& KeyNameUtf8(std::uint32_t code, Language language = Language:
 // "?" and the failure names name no key.
 std::optional<std::uint8_t> KeyCodeByName(const std::string& name);
 
-}  // namespace qvcli
+} // namespace qvcli

@@ -15,11 +15,11 @@ namespace {
 
 // How a field's stored bits read as the number its setter speaks.
 enum class Sense {
-    Bit,          // the bit itself
-    Inverted,     // DirectX: the bit forbids, the number allows
-    Plain,        // the stored bits as a number
-    PlusOne,      // stored as value minus 1 (SettingA, DeviceType)
-    TextureCode,  // the stored 0..3 stand for Direct3D format codes
+    Bit,         // the bit itself
+    Inverted,    // DirectX: the bit forbids, the number allows
+    Plain,       // the stored bits as a number
+    PlusOne,     // stored as value minus 1 (SettingA, DeviceType)
+    TextureCode, // the stored 0..3 stand for Direct3D format codes
 };
 
 // What set accepts for a field.
@@ -32,7 +32,8 @@ std::int32_t AsInt32(std::int64_t value) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-template <void (CConfigData::*Set)(std::int32_t)> void CallSetter(CConfigData& record, std::int64_t value) {
+template <void (CConfigData::*Set)(std::int32_t)>
+void CallSetter(CConfigData& record, std::int64_t value) {
     (record.*Set)(AsInt32(value));
 }
 
@@ -47,38 +48,37 @@ struct FlagField {
     CConfigData::FlagBits bits;
     Sense sense;
     Rule rule;
-    Getter get;  // null for the fields only the defaults set: read from the bits
+    Getter get; // null for the fields only the defaults set: read from the bits
     Setter set;
 };
 
 using C = CConfigData;
 const FlagField kFlagFields[] = {
-    {"SmallScreen", C::kSmallScreenBits, Sense::Bit, Rule::Switch,
-     &C::GetSmallScreen, &CallSetter<&C::SetSmallScreen>},
-    {"FullScreen", C::kFullScreenBits, Sense::Bit, Rule::Switch,
-     &C::GetFullScreen, &CallSetter<&C::SetFullScreen>},
-    {"TextureFormat", C::kTextureFormatBits, Sense::TextureCode, Rule::TextureCode,
-     nullptr, &CallSetter<&C::SetTextureFormat>},
-    {"DeviceType", C::kDeviceTypeBits, Sense::PlusOne, Rule::DeviceCode,
-     nullptr, &CallSetter<&C::SetDeviceType>},
+    {"SmallScreen", C::kSmallScreenBits, Sense::Bit, Rule::Switch, &C::GetSmallScreen,
+     &CallSetter<&C::SetSmallScreen>},
+    {"FullScreen", C::kFullScreenBits, Sense::Bit, Rule::Switch, &C::GetFullScreen,
+     &CallSetter<&C::SetFullScreen>},
+    {"TextureFormat", C::kTextureFormatBits, Sense::TextureCode, Rule::TextureCode, nullptr,
+     &CallSetter<&C::SetTextureFormat>},
+    {"DeviceType", C::kDeviceTypeBits, Sense::PlusOne, Rule::DeviceCode, nullptr,
+     &CallSetter<&C::SetDeviceType>},
     {"Option6", C::kOption6Bits, Sense::Bit, Rule::Switch, nullptr, &CallSetter<&C::SetOption6>},
-    {"NoAlphaTest", C::kNoAlphaTestBits, Sense::Bit, Rule::Switch,
-     &C::GetNoAlphaTest, &CallSetter<&C::SetNoAlphaTest>},
-    {"DebugMode", C::kDebugModeBits, Sense::Bit, Rule::Switch,
-     &C::GetDebugMode, &CallSetter<&C::SetDebugMode>},
+    {"NoAlphaTest", C::kNoAlphaTestBits, Sense::Bit, Rule::Switch, &C::GetNoAlphaTest,
+     &CallSetter<&C::SetNoAlphaTest>},
+    {"DebugMode", C::kDebugModeBits, Sense::Bit, Rule::Switch, &C::GetDebugMode,
+     &CallSetter<&C::SetDebugMode>},
     {"ShowSearchResults", C::kShowSearchResultsBits, Sense::Bit, Rule::Switch,
-     &C::GetShowSearchResults,
-     &CallSetter<&C::SetShowSearchResults>},
-    {"PlayOpening", C::kPlayOpeningBits, Sense::Bit, Rule::Switch,
-     &C::GetPlayOpening, &CallSetter<&C::SetPlayOpening>},
-    {"NumberSetting", C::kNumberSettingBits, Sense::Plain, Rule::Unsigned,
-     nullptr, &SetNumberSetting},
-    {"SettingA", C::kSettingABits, Sense::PlusOne, Rule::Integer,
-     nullptr, &CallSetter<&C::SetSettingA>},
-    {"SettingB", C::kSettingBBits, Sense::Plain, Rule::Integer,
-     nullptr, &CallSetter<&C::SetSettingB>},
-    {"SettingC", C::kSettingCBits, Sense::Plain, Rule::Integer,
-     nullptr, &CallSetter<&C::SetSettingC>},
+     &C::GetShowSearchResults, &CallSetter<&C::SetShowSearchResults>},
+    {"PlayOpening", C::kPlayOpeningBits, Sense::Bit, Rule::Switch, &C::GetPlayOpening,
+     &CallSetter<&C::SetPlayOpening>},
+    {"NumberSetting", C::kNumberSettingBits, Sense::Plain, Rule::Unsigned, nullptr,
+     &SetNumberSetting},
+    {"SettingA", C::kSettingABits, Sense::PlusOne, Rule::Integer, nullptr,
+     &CallSetter<&C::SetSettingA>},
+    {"SettingB", C::kSettingBBits, Sense::Plain, Rule::Integer, nullptr,
+     &CallSetter<&C::SetSettingB>},
+    {"SettingC", C::kSettingCBits, Sense::Plain, Rule::Integer, nullptr,
+     &CallSetter<&C::SetSettingC>},
     {"PointLimitBreak", C::kPointLimitBreakBits, Sense::Bit, Rule::Switch, &C::GetPointLimitBreak,
      &CallSetter<&C::SetPointLimitBreak>},
     {"UseDirectInput", C::kNoDirectInputBits, Sense::Inverted, Rule::Switch, &C::GetUseDirectInput,
@@ -87,19 +87,18 @@ const FlagField kFlagFields[] = {
      &CallSetter<&C::SetUseDirectSound>},
     {"UseDirectShow", C::kNoDirectShowBits, Sense::Inverted, Rule::Switch, &C::GetUseDirectShow,
      &CallSetter<&C::SetUseDirectShow>},
-    {"LogOutput", C::kLogOutputBits, Sense::Bit, Rule::Switch,
-     &C::GetLogOutput, &CallSetter<&C::SetLogOutput>},
-    {"IgnoreErrors", C::kIgnoreErrorsBits, Sense::Bit, Rule::Switch,
-     &C::GetIgnoreErrors, &CallSetter<&C::SetIgnoreErrors>},
+    {"LogOutput", C::kLogOutputBits, Sense::Bit, Rule::Switch, &C::GetLogOutput,
+     &CallSetter<&C::SetLogOutput>},
+    {"IgnoreErrors", C::kIgnoreErrorsBits, Sense::Bit, Rule::Switch, &C::GetIgnoreErrors,
+     &CallSetter<&C::SetIgnoreErrors>},
     {"ScreenshotFormat", C::kScreenshotFormatBits, Sense::Plain, Rule::Screenshot,
-     &C::GetScreenshotFormat,
-     &CallSetter<&C::SetScreenshotFormat>},
-    {"LogInfo", C::kLogInfoBits, Sense::Bit, Rule::Switch,
-     &C::GetLogInfo, &CallSetter<&C::SetLogInfo>},
-    {"LogDebug", C::kLogDebugBits, Sense::Bit, Rule::Switch,
-     &C::GetLogDebug, &CallSetter<&C::SetLogDebug>},
-    {"LogWarning", C::kLogWarningBits, Sense::Bit, Rule::Switch,
-     &C::GetLogWarning, &CallSetter<&C::SetLogWarning>},
+     &C::GetScreenshotFormat, &CallSetter<&C::SetScreenshotFormat>},
+    {"LogInfo", C::kLogInfoBits, Sense::Bit, Rule::Switch, &C::GetLogInfo,
+     &CallSetter<&C::SetLogInfo>},
+    {"LogDebug", C::kLogDebugBits, Sense::Bit, Rule::Switch, &C::GetLogDebug,
+     &CallSetter<&C::SetLogDebug>},
+    {"LogWarning", C::kLogWarningBits, Sense::Bit, Rule::Switch, &C::GetLogWarning,
+     &CallSetter<&C::SetLogWarning>},
 };
 constexpr int kFlagFieldCount = static_cast<int>(sizeof kFlagFields / sizeof kFlagFields[0]);
 
@@ -110,14 +109,14 @@ struct TextureFormat {
 };
 const TextureFormat kTextureFormats[4] = {
     {25, "A1R5G5B5"}, {26, "A4R4G4B4"}, {29, "A8R3G3B2"}, {21, "A8R8G8B8"}};
-const char* const kDeviceTypes[4] = {"HAL", "REF", "SW", nullptr};      // by stored bits
-const char* const kScreenshotFormats[4] = {"JPEG", "PNG", "BMP", nullptr};  // by stored bits
+const char* const kDeviceTypes[4] = {"HAL", "REF", "SW", nullptr};         // by stored bits
+const char* const kScreenshotFormats[4] = {"JPEG", "PNG", "BMP", nullptr}; // by stored bits
 
 // ---- the pass-through words -----------------------------------------------------
 
 struct PassThrough {
     const char* name;
-    int word;  // 1, 2: bits of a flag word; 3..5: extra1..extra3
+    int word; // 1, 2: bits of a flag word; 3..5: extra1..extra3
     std::uint32_t mask;
 };
 const PassThrough kPassThrough[] = {
@@ -131,11 +130,16 @@ const PassThrough kPassThrough[] = {
 // One of the five words of config2.dat's settings block, by number.
 template <typename Record> decltype(auto) WordOf(Record& record, int word) {
     switch (word) {
-    case 1: return (record.flags1);
-    case 2: return (record.flags2);
-    case 3: return (record.extra1);
-    case 4: return (record.extra2);
-    default: return (record.extra3);
+    case 1:
+        return (record.flags1);
+    case 2:
+        return (record.flags2);
+    case 3:
+        return (record.extra1);
+    case 4:
+        return (record.extra2);
+    default:
+        return (record.extra3);
     }
 }
 
@@ -153,7 +157,8 @@ std::vector<Setting> BuildSettings() {
     for (int i = 0; i < CConfigData::kKeyCount; ++i)
         all.push_back({"key." + std::to_string(i % 2 + 1) + "." + kActions[i / 2], Group::Key, i});
     for (int i = 0; i < CConfigData::kPadEntryCount; ++i)
-        all.push_back({"pad." + std::to_string(i % 6 + 1) + "." + kPadButtons[i / 6], Group::Pad, i});
+        all.push_back(
+            {"pad." + std::to_string(i % 6 + 1) + "." + kPadButtons[i / 6], Group::Pad, i});
     for (int i = 0; i < CConfigData::kPlayerCount; ++i)
         all.push_back({std::string("player.") + kInputs[i], Group::Player, i});
     for (int i = 0; i < kFlagFieldCount; ++i)
@@ -165,11 +170,14 @@ std::vector<Setting> BuildSettings() {
     return all;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Strips `prefix` (ASCII case ignored) from the front of `text` when it is there.
 bool StripPrefix(std::string& text, const std::string& prefix) {
-    if (text.size() < prefix.size() || !SameIgnoringAsciiCase(text.substr(0, prefix.size()), prefix))
+    if (text.size() < prefix.size() ||
+        !SameIgnoringAsciiCase(text.substr(0, prefix.size()), prefix))
         return false;
     text.erase(0, prefix.size());
     return true;
@@ -203,7 +211,8 @@ bool SplitWholeNumber(const std::string& text, WholeNumberText& parts) {
     std::size_t pos = 0;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         parts.negative = text[pos++] == '-';
-    if (text.size() - pos > 2 && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+    if (text.size() - pos > 2 && text[pos] == '0' &&
+        (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
         parts.base = 16;
         pos += 2;
     }
@@ -218,7 +227,8 @@ bool SplitWholeNumber(const std::string& text, WholeNumberText& parts) {
 
 bool ParseInteger(const std::string& text, std::int64_t& value) {
     WholeNumberText parts;
-    if (!SplitWholeNumber(text, parts) || parts.digits.size() > 12)  // 12 digits: far beyond 32 bits, no overflow
+    if (!SplitWholeNumber(text, parts) ||
+        parts.digits.size() > 12) // 12 digits: far beyond 32 bits, no overflow
         return false;
     std::int64_t magnitude = 0;
     for (char c : parts.digits)
@@ -245,17 +255,23 @@ std::string Hex(std::uint32_t value, int digits) {
     return buffer;
 }
 
-std::string Text(std::int64_t value) { return std::to_string(value); }
+std::string Text(std::int64_t value) {
+    return std::to_string(value);
+}
 
 // ---- flag numbers ---------------------------------------------------------------
 
 std::int64_t Decode(const FlagField& field, std::uint32_t raw) {
     switch (field.sense) {
-    case Sense::Inverted: return 1 - static_cast<std::int64_t>(raw);
-    case Sense::PlusOne: return static_cast<std::int64_t>(raw) + 1;
-    case Sense::TextureCode: return kTextureFormats[raw & 3].code;
+    case Sense::Inverted:
+        return 1 - static_cast<std::int64_t>(raw);
+    case Sense::PlusOne:
+        return static_cast<std::int64_t>(raw) + 1;
+    case Sense::TextureCode:
+        return kTextureFormats[raw & 3].code;
     case Sense::Bit:
-    case Sense::Plain: break;
+    case Sense::Plain:
+        break;
     }
     return raw;
 }
@@ -264,8 +280,12 @@ std::int64_t Decode(const FlagField& field, std::uint32_t raw) {
 std::int64_t Encode(const FlagField& field, std::int64_t number) {
     std::int64_t raw = number;
     switch (field.sense) {
-    case Sense::Inverted: raw = 1 - number; break;
-    case Sense::PlusOne: raw = number - 1; break;
+    case Sense::Inverted:
+        raw = 1 - number;
+        break;
+    case Sense::PlusOne:
+        raw = number - 1;
+        break;
     case Sense::TextureCode:
         raw = -1;
         for (int i = 0; i < 4; ++i) {
@@ -274,18 +294,22 @@ std::int64_t Encode(const FlagField& field, std::int64_t number) {
         }
         break;
     case Sense::Bit:
-    case Sense::Plain: break;
+    case Sense::Plain:
+        break;
     }
     return (raw >= 0 && raw <= field.bits.mask) ? raw : -1;
 }
 
 std::string RangeOf(const FlagField& field) {
     switch (field.sense) {
-    case Sense::TextureCode: return "21, 25, 26 or 29";
-    case Sense::PlusOne: return "1 to " + Text(field.bits.mask + 1);
+    case Sense::TextureCode:
+        return "21, 25, 26 or 29";
+    case Sense::PlusOne:
+        return "1 to " + Text(field.bits.mask + 1);
     case Sense::Bit:
     case Sense::Inverted:
-    case Sense::Plain: break;
+    case Sense::Plain:
+        break;
     }
     return "0 to " + Text(field.bits.mask);
 }
@@ -302,10 +326,17 @@ std::string FlagText(const CConfigData& record, const FlagField& field) {
     std::string text = Text(number);
     const char* note = nullptr;
     switch (field.rule) {
-    case Rule::TextureCode: note = kTextureFormats[raw].name; break;
-    case Rule::DeviceCode: note = kDeviceTypes[raw] ? kDeviceTypes[raw] : "no device type"; break;
-    case Rule::Screenshot: note = kScreenshotFormats[raw] ? kScreenshotFormats[raw] : "no format"; break;
-    default: break;
+    case Rule::TextureCode:
+        note = kTextureFormats[raw].name;
+        break;
+    case Rule::DeviceCode:
+        note = kDeviceTypes[raw] ? kDeviceTypes[raw] : "no device type";
+        break;
+    case Rule::Screenshot:
+        note = kScreenshotFormats[raw] ? kScreenshotFormats[raw] : "no format";
+        break;
+    default:
+        break;
     }
     if (note)
         text += std::string(" (") + note + ")";
@@ -333,7 +364,8 @@ bool ParseSwitch(const std::string& text, std::int64_t& value) {
 }
 
 // A name from `names` (index = stored bits) or a number.
-bool ParseNamedOrNumber(const std::string& text, const char* const* names, int count, std::int64_t& value) {
+bool ParseNamedOrNumber(const std::string& text, const char* const* names, int count,
+                        std::int64_t& value) {
     for (int i = 0; i < count; ++i) {
         if (names[i] && SameIgnoringAsciiCase(text, names[i])) {
             value = i;
@@ -359,7 +391,8 @@ bool ParseFlagValue(const FlagField& field, const std::string& text, std::int64_
         expected = "JPEG, PNG, BMP or a number (its low 2 bits are kept)";
         return ParseNamedOrNumber(text, kScreenshotFormats, 4, value);
     case Rule::TextureCode: {
-        expected = "a Direct3D format: A8R8G8B8 (21), A1R5G5B5 (25), A4R4G4B4 (26) or A8R3G3B2 (29)";
+        expected =
+            "a Direct3D format: A8R8G8B8 (21), A1R5G5B5 (25), A4R4G4B4 (26) or A8R3G3B2 (29)";
         std::string name = text;
         StripPrefix(name, "D3DFMT_");
         for (const TextureFormat& format : kTextureFormats) {
@@ -416,7 +449,7 @@ bool ParseNumbered(std::string text, std::initializer_list<const char*> prefixes
     return ParseInteger(text, value) && value >= 1 && value <= last;
 }
 
-}  // namespace
+} // namespace
 
 // ---- the table --------------------------------------------------------------------
 
@@ -438,25 +471,35 @@ bool IsSettable(const Setting& setting) {
     case Group::Key:
     case Group::Pad:
     case Group::Player:
-    case Group::Flag: return true;
-    default: return false;
+    case Group::Flag:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsExported(const Setting& setting) { return setting.group != Group::Word; }
+bool IsExported(const Setting& setting) {
+    return setting.group != Group::Word;
+}
 
 std::int64_t NumberOf(const CConfigData& record, const Setting& setting) {
     switch (setting.group) {
-    case Group::LoadResult: return setting.index == 0 ? record.ConfigLoaded : record.Config2Loaded;
-    case Group::Key: return record.KeyAssign[setting.index];
-    case Group::Pad: return static_cast<std::int64_t>(record.PadButtonAssign[setting.index]) + 1;
-    case Group::Player: return static_cast<std::int64_t>(record.PlayerAssign[setting.index]) + 1;
-    case Group::Flag: return FlagNumber(record, kFlagFields[setting.index]);
+    case Group::LoadResult:
+        return setting.index == 0 ? record.ConfigLoaded : record.Config2Loaded;
+    case Group::Key:
+        return record.KeyAssign[setting.index];
+    case Group::Pad:
+        return static_cast<std::int64_t>(record.PadButtonAssign[setting.index]) + 1;
+    case Group::Player:
+        return static_cast<std::int64_t>(record.PlayerAssign[setting.index]) + 1;
+    case Group::Flag:
+        return FlagNumber(record, kFlagFields[setting.index]);
     case Group::PassThrough: {
         const PassThrough& pass = kPassThrough[setting.index];
         return WordOf(record, pass.word) & pass.mask;
     }
-    case Group::Word: return WordOf(record, setting.index);
+    case Group::Word:
+        return WordOf(record, setting.index);
     }
     return 0;
 }
@@ -464,7 +507,8 @@ std::int64_t NumberOf(const CConfigData& record, const Setting& setting) {
 std::string TextOf(const CConfigData& record, const Setting& setting, Language language) {
     const std::int64_t number = NumberOf(record, setting);
     switch (setting.group) {
-    case Group::LoadResult: return number == 1 ? "1 (loaded)" : Text(number) + " (load failed, defaults in use)";
+    case Group::LoadResult:
+        return number == 1 ? "1 (loaded)" : Text(number) + " (load failed, defaults in use)";
     case Group::Key: {
         const auto code = static_cast<std::uint32_t>(number);
         return Hex(code, code <= 0xFF ? 2 : 8) + " " + KeyNameUtf8(code, language);
@@ -477,9 +521,11 @@ std::string TextOf(const CConfigData& record, const Setting& setting, Language l
         if (number >= 1 && number <= 6)
             return "PLAYER" + Text(number);
         return Text(number) + " (no such player)";
-    case Group::Flag: return FlagText(record, kFlagFields[setting.index]);
+    case Group::Flag:
+        return FlagText(record, kFlagFields[setting.index]);
     case Group::PassThrough:
-    case Group::Word: return Hex(static_cast<std::uint32_t>(number), 8);
+    case Group::Word:
+        return Hex(static_cast<std::uint32_t>(number), 8);
     }
     return Text(number);
 }
@@ -507,7 +553,8 @@ bool ParseAssignment(const std::string& argument, Assignment& assignment, std::s
     case Group::Word:
         error = "'" + setting->name + "' is a whole flag word: set its fields by name";
         return false;
-    default: break;
+    default:
+        break;
     }
     std::int64_t value = 0;
     std::string expected;
@@ -525,8 +572,11 @@ bool ParseAssignment(const std::string& argument, Assignment& assignment, std::s
         expected = "a player 1 to 6 (or PLAYER1 to PLAYER6)";
         ok = ParseNumbered(text, {"PLAYER"}, 6, value);
         break;
-    case Group::Flag: ok = ParseFlagValue(kFlagFields[setting->index], text, value, expected); break;
-    default: break;
+    case Group::Flag:
+        ok = ParseFlagValue(kFlagFields[setting->index], text, value, expected);
+        break;
+    default:
+        break;
     }
     if (!ok) {
         error = "bad value '" + text + "' for " + setting->name + ": " +
@@ -541,26 +591,41 @@ bool ParseAssignment(const std::string& argument, Assignment& assignment, std::s
 void Apply(CConfigData& record, const Assignment& assignment) {
     const Setting& setting = *assignment.setting;
     switch (setting.group) {
-    case Group::Key: record.KeyAssign[setting.index] = static_cast<std::uint32_t>(assignment.value); break;
-    case Group::Pad: record.PadButtonAssign[setting.index] = AsInt32(assignment.value - 1); break;
-    case Group::Player: record.PlayerAssign[setting.index] = AsInt32(assignment.value - 1); break;
-    case Group::Flag: kFlagFields[setting.index].set(record, assignment.value); break;
-    default: break;
+    case Group::Key:
+        record.KeyAssign[setting.index] = static_cast<std::uint32_t>(assignment.value);
+        break;
+    case Group::Pad:
+        record.PadButtonAssign[setting.index] = AsInt32(assignment.value - 1);
+        break;
+    case Group::Player:
+        record.PlayerAssign[setting.index] = AsInt32(assignment.value - 1);
+        break;
+    case Group::Flag:
+        kFlagFields[setting.index].set(record, assignment.value);
+        break;
+    default:
+        break;
     }
 }
 
 std::string ImportedRange(const Setting& setting) {
     switch (setting.group) {
-    case Group::LoadResult: return "0 or 1";
-    case Group::Key: return "0 to 4294967295";
+    case Group::LoadResult:
+        return "0 or 1";
+    case Group::Key:
+        return "0 to 4294967295";
     case Group::Pad:
-    case Group::Player: return "-2147483647 to 2147483648";  // the stored word plus one
-    case Group::Flag: return RangeOf(kFlagFields[setting.index]);
+    case Group::Player:
+        return "-2147483647 to 2147483648"; // the stored word plus one
+    case Group::Flag:
+        return RangeOf(kFlagFields[setting.index]);
     case Group::PassThrough: {
         const PassThrough& pass = kPassThrough[setting.index];
-        return pass.mask == 0xFFFFFFFFu ? "0 to 4294967295" : "a number with no bits outside " + Hex(pass.mask, 8);
+        return pass.mask == 0xFFFFFFFFu ? "0 to 4294967295"
+                                        : "a number with no bits outside " + Hex(pass.mask, 8);
     }
-    case Group::Word: break;
+    case Group::Word:
+        break;
     }
     return "nothing: not part of an export";
 }
@@ -568,38 +633,57 @@ std::string ImportedRange(const Setting& setting) {
 bool CheckImported(const Setting& setting, std::int64_t number, std::string& error) {
     bool ok = false;
     switch (setting.group) {
-    case Group::LoadResult: ok = number == 0 || number == 1; break;
-    case Group::Key: ok = number >= 0 && number <= kUint32Max; break;
+    case Group::LoadResult:
+        ok = number == 0 || number == 1;
+        break;
+    case Group::Key:
+        ok = number >= 0 && number <= kUint32Max;
+        break;
     case Group::Pad:
-    case Group::Player: ok = number >= kInt32Min + 1 && number <= kInt32Max + 1; break;
-    case Group::Flag: ok = Encode(kFlagFields[setting.index], number) >= 0; break;
+    case Group::Player:
+        ok = number >= kInt32Min + 1 && number <= kInt32Max + 1;
+        break;
+    case Group::Flag:
+        ok = Encode(kFlagFields[setting.index], number) >= 0;
+        break;
     case Group::PassThrough: {
         const PassThrough& pass = kPassThrough[setting.index];
-        ok = number >= 0 && number <= kUint32Max && (static_cast<std::uint32_t>(number) & ~pass.mask) == 0;
+        ok = number >= 0 && number <= kUint32Max &&
+             (static_cast<std::uint32_t>(number) & ~pass.mask) == 0;
         break;
     }
-    case Group::Word: break;
+    case Group::Word:
+        break;
     }
     if (!ok)
-        error = "'" + setting.name + "' is " + Text(number) + ", expected " + ImportedRange(setting);
+        error =
+            "'" + setting.name + "' is " + Text(number) + ", expected " + ImportedRange(setting);
     return ok;
 }
 
 void StoreImported(CConfigData& record, const Setting& setting, std::int64_t number) {
     switch (setting.group) {
-    case Group::Key: record.KeyAssign[setting.index] = static_cast<std::uint32_t>(number); break;
-    case Group::Pad: record.PadButtonAssign[setting.index] = AsInt32(number - 1); break;
-    case Group::Player: record.PlayerAssign[setting.index] = AsInt32(number - 1); break;
+    case Group::Key:
+        record.KeyAssign[setting.index] = static_cast<std::uint32_t>(number);
+        break;
+    case Group::Pad:
+        record.PadButtonAssign[setting.index] = AsInt32(number - 1);
+        break;
+    case Group::Player:
+        record.PlayerAssign[setting.index] = AsInt32(number - 1);
+        break;
     case Group::Flag: {
         const FlagField& field = kFlagFields[setting.index];
-        WordOf(record, field.bits.word) |= static_cast<std::uint32_t>(Encode(field, number)) << field.bits.shift;
+        WordOf(record, field.bits.word) |= static_cast<std::uint32_t>(Encode(field, number))
+                                           << field.bits.shift;
         break;
     }
     case Group::PassThrough:
         WordOf(record, kPassThrough[setting.index].word) |= static_cast<std::uint32_t>(number);
         break;
-    case Group::LoadResult:  // what a load gave, not what the files hold
-    case Group::Word: break;
+    case Group::LoadResult: // what a load gave, not what the files hold
+    case Group::Word:
+        break;
     }
 }
 
@@ -630,4 +714,4 @@ std::string ValueSyntaxHelp() {
            "  flags2.passthrough extra1 extra2 extra3, which the game owns and the tool keeps.\n";
 }
 
-}  // namespace qvcli
+} // namespace qvcli

@@ -20,19 +20,19 @@
 namespace qvcli {
 
 enum class Group {
-    LoadResult,   // ConfigLoaded, Config2Loaded: what the start-up load gave
-    Key,          // KeyAssign
-    Pad,          // PadButtonAssign
-    Player,       // PlayerAssign
-    Flag,         // a named field of flags1 or flags2
-    PassThrough,  // flags1 bit 27, flags2 bits 6 to 31, extra1 to extra3
-    Word,         // flags1, flags2 as whole words: shown, never exported or set
+    LoadResult,  // ConfigLoaded, Config2Loaded: what the start-up load gave
+    Key,         // KeyAssign
+    Pad,         // PadButtonAssign
+    Player,      // PlayerAssign
+    Flag,        // a named field of flags1 or flags2
+    PassThrough, // flags1 bit 27, flags2 bits 6 to 31, extra1 to extra3
+    Word,        // flags1, flags2 as whole words: shown, never exported or set
 };
 
 struct Setting {
     std::string name;
     Group group;
-    int index;  // block entry, flag field or pass-through word, by group
+    int index; // block entry, flag field or pass-through word, by group
 };
 
 // All settings, in the order of the files (blocks entry by entry, flag fields by bit).
@@ -72,4 +72,4 @@ void StoreImported(CConfigData& record, const Setting& setting, std::int64_t num
 // The values set accepts, for --help.
 std::string ValueSyntaxHelp();
 
-}  // namespace qvcli
+} // namespace qvcli

@@ -7,6 +7,7 @@
 
 #include "res/resource.h"
 #include "ui/ComboBox.h"
+#include "ui/DialogTemplate.h"
 #include "ui/Dpi.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/String.h"
@@ -18,18 +19,12 @@ namespace {
 constexpr int kButtonLists[CDlgPadConfig::kGameButtonCount] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B,
                                                                IDC_PAD_BUTTON_C, IDC_PAD_BUTTON_D};
 
-// Where the template puts the lists, in dialog units: each beside its label, on the label's
-// row. Dialog units follow the dialog's font, as the labels do, so the lists stay beside
-// them in any font and at any scale; pixels would match the labels only in the one font
-// they were measured in.
-struct ListCorner {
-    int id;
-    int x, y;
-};
-constexpr ListCorner kListCorners[] = {
-    {IDC_PAD_INDEX, 56, 12},    {IDC_PAD_BUTTON_A, 73, 50}, {IDC_PAD_BUTTON_B, 73, 66},
-    {IDC_PAD_BUTTON_C, 73, 82}, {IDC_PAD_BUTTON_D, 73, 98},
-};
+// The five lists, placed at their template corners in dialog units: each beside its
+// label, on the label's row. Dialog units follow the dialog's font, as the labels do, so
+// the lists stay beside them in any font and at any scale; pixels would match the labels
+// only in the one font they were measured in.
+constexpr int kLists[] = {IDC_PAD_INDEX, IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B, IDC_PAD_BUTTON_C,
+                          IDC_PAD_BUTTON_D};
 // Every list's width and its height with the list dropped, in pixels at 100%.
 constexpr int kListWidth = 100;
 constexpr int kListDroppedHeight = 300;
@@ -123,11 +118,17 @@ BOOL CDlgPadConfig::OnInitDialog() {
 
 void CDlgPadConfig::PlaceLists() {
     const UINT dpi = CDpi::OfWindow(m_hWnd);
-    for (const ListCorner& corner : kListCorners) {
+    // The template of the language in use: the one this window was made from.
+    const CDialogTemplate dialog =
+        CDialogTemplate::Load(::GetModuleHandleW(nullptr), IDD_PADCONFIG);
+    for (int id : kLists) {
+        POINT corner = {};
+        if (!dialog.ControlOrigin(id, corner))
+            continue;
         RECT place = {corner.x, corner.y, corner.x, corner.y};
         ::MapDialogRect(m_hWnd, &place);
-        GetDlgItem(corner.id)->MoveWindow(place.left, place.top, CDpi::Scale(kListWidth, dpi),
-                                          CDpi::Scale(kListDroppedHeight, dpi), FALSE);
+        GetDlgItem(id)->MoveWindow(place.left, place.top, CDpi::Scale(kListWidth, dpi),
+                                   CDpi::Scale(kListDroppedHeight, dpi), FALSE);
     }
 }
 

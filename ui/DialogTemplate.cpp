@@ -176,11 +176,12 @@ bool CDialogTemplate::Parse() {
     m_itemsOffset = in.Offset();
 
     for (WORD i = 0; i < items && in.Ok(); ++i) {
-        if (extended) {
-            in.Skip(3 * sizeof(DWORD) + 4 * sizeof(short) + sizeof(DWORD)); // help id .. id
-        } else {
-            in.Skip(2 * sizeof(DWORD) + 4 * sizeof(short) + sizeof(WORD)); // style .. id
-        }
+        in.Skip((extended ? 3 : 2) * sizeof(DWORD)); // help id, styles
+        const auto x = static_cast<short>(in.Word());
+        const auto y = static_cast<short>(in.Word());
+        in.Skip(2 * sizeof(short)); // cx, cy
+        const int id = extended ? static_cast<int>(in.Dword()) : static_cast<short>(in.Word());
+        m_places.push_back({id, {x, y}});
         in.StringOrOrdinal(); // window class
         const std::wstring title = in.StringOrOrdinal();
         if (!title.empty())
@@ -207,4 +208,13 @@ CDialogTemplate CDialogTemplate::WithFace(const std::wstring& face) const {
 
 const DLGTEMPLATE* CDialogTemplate::Get() const {
     return m_valid ? reinterpret_cast<const DLGTEMPLATE*>(m_words.data()) : nullptr;
+}
+
+bool CDialogTemplate::ControlOrigin(int id, POINT& origin) const {
+    const auto found = std::find_if(m_places.begin(), m_places.end(),
+                                    [id](const ControlPlace& p) { return p.id == id; });
+    if (!m_valid || found == m_places.end())
+        return false;
+    origin = found->origin;
+    return true;
 }

@@ -41,6 +41,9 @@ class CDialogTemplate {
     // Every control text that is a string, one after the other with line breaks between
     // them (icon and bitmap ids are not texts): what the dialog font draws.
     const std::wstring& Texts() const { return m_texts; }
+    // Where the template puts control `id`'s top-left corner, in dialog units; false when
+    // it has no control with that id.
+    bool ControlOrigin(int id, POINT& origin) const;
     // The same template with `face` in place of the font's face name; an invalid
     // template when this one has no font.
     CDialogTemplate WithFace(const std::wstring& face) const;
@@ -61,4 +64,9 @@ class CDialogTemplate {
     size_t m_itemsOffset = 0; // where the first control starts (DWORD-aligned)
     std::wstring m_caption;
     std::wstring m_texts;
+    struct ControlPlace {
+        int id;
+        POINT origin;
+    };
+    std::vector<ControlPlace> m_places;
 };

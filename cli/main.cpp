@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
     // Output into a pipe nobody reads is an output failure like any other: one
     // line and exit status 1, not a silent death by signal.
     signal(SIGPIPE, SIG_IGN);
+    // The same for a file-size limit (ulimit -f): 'export > file' past it fails
+    // with EFBIG and one line, instead of a death by SIGXFSZ with nothing said.
+    signal(SIGXFSZ, SIG_IGN);
     // Started with a standard stream closed (`>&-`), the next file opened would
     // get its number, and the output would go into a settings file. Each closed
     // one is taken by /dev/null opened read-only, so writes to it still fail.

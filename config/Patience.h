@@ -1,13 +1,12 @@
 #pragma once
-// How long a run waits for its turn: for another run to let go of the game
-// folder, or for another program (the game, the settings window) to let go of a
-// settings file it holds open. A few seconds covers any ordinary run; past that
-// something holds on for good, and the player hears about it instead of waiting.
+// How long a writer or reader of the settings waits for its turn: for another run to
+// let go of the game folder, or for another program (the game, the settings window)
+// to let go of a settings file it holds open. A few seconds covers any ordinary run;
+// past that something holds on for good, and the player hears about it instead of
+// waiting.
 
 #include <chrono>
 #include <thread>
-
-namespace qvcli {
 
 class CPatience {
   public:
@@ -26,5 +25,3 @@ class CPatience {
   private:
     std::chrono::steady_clock::time_point m_end;
 };
-
-} // namespace qvcli

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <new>
 #include <string>
 

@@ -38,7 +38,7 @@ const char* WhatIs(mode_t mode) {
     return "a device";
 }
 
-// What is at `path` when an open met ELOOP, EISDIR or the like.
+// What is at `path`, after a lock file that could not be made or opened.
 std::string WhatIsAt(const std::string& path) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0)
@@ -59,6 +59,13 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         fd = OpenNoFollow(path, O_RDWR);
         if (fd >= 0)
             break;
+        const int openError = errno;
+        struct stat there;
+        if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+            reason = text::NotAFile(use, WhatIs(there.st_mode));
+            return false;
+        }
+        errno = openError;
         if (errno == EROFS && use == Use::Write) {
             reason = text::CannotLock(use, std::strerror(errno));
             return false;
@@ -72,10 +79,6 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
                 return false;
             }
             break;
-        }
-        if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
-            reason = text::NotAFile(use, WhatIsAt(path));
-            return false;
         }
         if (errno != ENOENT) {
             reason = text::CannotLock(use, std::strerror(errno));

@@ -12,7 +12,10 @@ class CPatience {
   public:
     static constexpr std::chrono::seconds kLimit{10};
 
-    CPatience() : m_end(std::chrono::steady_clock::now() + kLimit) {}
+    CPatience() : CPatience(kLimit) {}
+    // A shorter wait, for whoever only needs to know whether it would have to wait.
+    explicit CPatience(std::chrono::milliseconds limit)
+        : m_end(std::chrono::steady_clock::now() + limit) {}
 
     // Sleeps a moment and says true, or says false once the time is up.
     bool WaitAMoment() const {

@@ -148,6 +148,8 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
             UseGameDir(c.missingFolder ? GameDir::SystemFolder::Missing : GameDir::SystemFolder::Present);
             if (!c.missingFolder)
                 WriteFiles(kDefaultFlags1, 0);
+            const Bytes configBefore = c.missingFolder ? Bytes() : m_dir->Read("config.dat");
+            const Bytes config2Before = c.missingFolder ? Bytes() : m_dir->Read("config2.dat");
             LoadRecord();
             TestDlgMain dlg;
             ModalDriver driver;
@@ -213,15 +215,17 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
                 EXPECT_EQ(boxes.Boxes().size(), c.errors.size() + 1);
                 EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | (1u << 8));
                 EXPECT_EQ(m_dir->Read("config.dat").size(), 192u);
-            } else if (std::string(c.heldFile) == "config.dat") {
-                // The other file was still written.
-                EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | (1u << 8));
+            } else {
+                // Both files are opened before either is written: the free one was not
+                // written either, so the pair is as it was, never half new.
+                EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
+                EXPECT_EQ(Hex(m_dir->Read("config2.dat")), Hex(config2Before));
             }
         }
     }
 }
 
-TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
+TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndNeitherFileWritten) {
     WriteFiles(kDefaultFlags1, 0);
     ASSERT_TRUE(::SetFileAttributesA(".\\system\\config.dat", FILE_ATTRIBUTE_READONLY));
     {
@@ -234,6 +238,7 @@ TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
         }
     }
     const Bytes configBefore = m_dir->Read("config.dat");
+    const Bytes config2Before = m_dir->Read("config2.dat");
     LoadRecord();
     WaitForWindow();
     m_driver.Do("edit", [&] { SetChecked(m_dlg.Control(0, IDC_FULLSCREEN), true); });
@@ -245,7 +250,7 @@ TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, kConfigError);
     EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
-    EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | 2u);
+    EXPECT_EQ(Hex(m_dir->Read("config2.dat")), Hex(config2Before));
 }
 
 }  // namespace

@@ -11,10 +11,17 @@ bool IsBusy(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-HANDLE OpenForWriting(const std::string& path, DWORD access) {
-    // Unshared: a game holding the file open makes us fail instead of racing it.
-    return CreateFileA(path.c_str(), access, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+// Unshared: a game holding the file open makes us fail instead of racing it.
+// DELETE lets a failed first save remove the very file its open made: through a
+// dangling symbolic link that is the link's target, not the link, which a delete by
+// name would hit. Where DELETE is refused, the file is opened without it.
+HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file;
 }
 
 } // namespace
@@ -26,14 +33,16 @@ SettingsFile::SettingsFile(const char* name, Mode mode)
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     } else {
         m_signals = std::make_unique<SignalHold>();
-        // DELETE lets a failed first save remove the very file this open made: through
-        // a dangling symbolic link that is the link's target, not the link, which a
-        // delete by name would hit.
-        m_handle = OpenForWriting(m_path, GENERIC_WRITE | DELETE);
-        if (!IsOpen() && GetLastError() == ERROR_ACCESS_DENIED)
-            m_handle = OpenForWriting(m_path, GENERIC_WRITE);
-        // OPEN_ALWAYS tells an existing file by this code, set even on success.
-        m_created = IsOpen() && GetLastError() != ERROR_ALREADY_EXISTS;
+        // What OPEN_ALWAYS does, in steps that tell whether this open made the file:
+        // Wine answers "already exists" for the target it makes through a dangling
+        // link, which CREATE_NEW (an exclusive create) refuses to follow.
+        m_handle = OpenForWriting(m_path, OPEN_EXISTING);
+        if (!IsOpen() && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            m_handle = OpenForWriting(m_path, CREATE_NEW);
+            if (!IsOpen() && GetLastError() == ERROR_FILE_EXISTS)
+                m_handle = OpenForWriting(m_path, OPEN_ALWAYS);
+            m_created = IsOpen();
+        }
     }
     const DWORD error = GetLastError();
     bool notAFile = false;

@@ -70,6 +70,16 @@ TEST(Folder, ARelativeDirFromADeletedCurrentFolderNamesItsRealCause) {
     EXPECT_FALSE(dir.Exists("config2.dat"));
 }
 
+TEST(Folder, ShowKeepsAFolderNameWithALineBreakOnOneLine) {
+    GameDir dir;
+    const std::filesystem::path odd = dir.Root() / "two\nlines";
+    std::filesystem::create_directories(odd / "system");
+    const CliResult show = RunCfg({"--dir", odd.u8string(), "show"});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out.rfind("game folder: " + dir.Root().u8string() + "/two\\nlines\n", 0), 0u)
+        << show.out;
+}
+
 TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
     // No one but root may enter: not the owner, not others. Root enters any folder, so
     // when the tests run as root the run happens in a child as an ordinary user.

@@ -64,7 +64,8 @@ bool MakeOthersLock(const GameDir& dir, mode_t mode) {
         return false;
     ::close(fd);
     if (geteuid() == 0)
-        return ::chown(path.c_str(), kSomeoneElse, kSomeoneElse) == 0 && ::chmod(path.c_str(), mode) == 0;
+        return ::chown(path.c_str(), kSomeoneElse, kSomeoneElse) == 0 &&
+               ::chmod(path.c_str(), mode) == 0;
     const mode_t others = mode & 07;
     return ::chmod(path.c_str(), others * 0111) == 0;
 }
@@ -104,7 +105,8 @@ const LockFileCase kCases[] = {
      1, 1, "is a symbolic link, not a regular file"},
     {"a dangling link",
      [](const GameDir& dir) {
-         return symlink((dir.Root() / "outside" / "made-by-us").c_str(), LockPath(dir).c_str()) == 0 &&
+         return symlink((dir.Root() / "outside" / "made-by-us").c_str(), LockPath(dir).c_str()) ==
+                    0 &&
                 fs::create_directory(dir.Root() / "outside") &&
                 ::chmod((dir.Root() / "outside").c_str(), 0777) == 0;
      },
@@ -204,8 +206,8 @@ TEST(LockFile, IsFoundByTheSameCaseRuleAsTheSettingsFiles) {
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &range), 0);
     CFolderLock writer;
     std::string reason;
-    EXPECT_FALSE(writer.Acquire(CFolderLock::Use::Write, CPatience(std::chrono::milliseconds(200)),
-                                reason));
+    EXPECT_FALSE(
+        writer.Acquire(CFolderLock::Use::Write, CPatience(std::chrono::milliseconds(200)), reason));
     EXPECT_TRUE(writer.TimedOut()) << reason;
     ::close(fd);
     EXPECT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;

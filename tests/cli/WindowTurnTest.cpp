@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kFullScreen = 1u << 1;
 constexpr std::uint32_t kSmallScreen = 1u << 0;
-constexpr std::size_t kKey1Up = 0;     // offset of key.1.up in config.dat
-constexpr std::size_t kKey1Down = 8;   // key.1.down
+constexpr std::size_t kKey1Up = 0;   // offset of key.1.up in config.dat
+constexpr std::size_t kKey1Down = 8; // key.1.down
 
 void WriteDefaults(const GameDir& dir) {
     dir.Write("config.dat", DefaultConfig());
@@ -42,8 +42,9 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToThe
     std::unique_ptr<CConfigData> window = EditedWindow();
     ASSERT_TRUE(window->SaveOnClose().written);
 
-    std::future<CliResult> set =
-        std::async(std::launch::async, [] { return RunCfg({"set", "key.1.up=Z", "FullScreen=1"}); });
+    std::future<CliResult> set = std::async(std::launch::async, [] {
+        return RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
+    });
     // Between the close save and the exit-time write the window keeps the folder.
     EXPECT_EQ(set.wait_for(500ms), std::future_status::timeout) << "the set waits its turn";
     EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4) & kFullScreen, 0u);

@@ -102,6 +102,33 @@ def upper_case_lock():
               f"status {status}, {names}, {err!r}")
 
 
+def names_in_any_case():
+    """Names differing only in case, no exact one: both builds take the same file,
+    the one Wine takes (the first in the folder's own order), for the system
+    folder, the settings files and the lock."""
+    print("names in any case: both builds take the same one")
+    for rounds in range(4):
+        shutil.rmtree(f"{WORK}/hostile", ignore_errors=True)
+        os.makedirs(OUTSIDE)
+        key = 0x41
+        folders = ["SYSTEM", "System", "sYSTEM"][: 1 + rounds % 3]
+        for folder in folders:
+            os.makedirs(f"{WORK}/hostile/Game/{folder}")
+            for name in ["CONFIG.DAT", "cONFIG.DAT", "Config.dat", "config.DAT"][: 2 + rounds % 3]:
+                with open(f"{WORK}/hostile/Game/{folder}/{name}", "wb") as f:
+                    f.write(key.to_bytes(4, "little") + bytes(188))
+                key += 1
+        seen = {build: run(build, "get", "key.1.up")[1] for build in BUILDS}
+        check(f"{len(folders)} folders, round {rounds}", len(set(seen.values())) == 1 and seen["native"],
+              f"{seen}")
+        # And a writer: both builds lock the same lock file.
+        for build in BUILDS:
+            run(build, "set", "FullScreen=1")
+        locks = [p for folder in folders for p in os.listdir(f"{WORK}/hostile/Game/{folder}")
+                 if p.lower() == "quorvel-cfg.lock"]
+        check(f"{len(folders)} folders, round {rounds}: one lock file", len(locks) == 1, f"{locks}")
+
+
 def no_file_size(limit_bytes):
     def limit():
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
@@ -158,6 +185,7 @@ def full_disk_through_dangling_link():
 def main():
     lock_states()
     upper_case_lock()
+    names_in_any_case()
     file_size_limit()
     full_disk_through_dangling_link()
     if failures:

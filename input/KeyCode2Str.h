@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/Language.h"
+#include "language/Language.h"
 
 class CKeyCode2Str {
   public:

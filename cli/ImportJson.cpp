@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ImportRules.h"
+#include "cli/SettingTable.h"
 
 namespace qvcli {
 

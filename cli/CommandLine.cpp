@@ -10,7 +10,7 @@
 #include "cli/ImportSource.h"
 #include "cli/RecordJson.h"
 #include "cli/Report.h"
-#include "input/LanguageChoice.h"
+#include "language/LanguageChoice.h"
 
 namespace qvcli {
 

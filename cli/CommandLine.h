@@ -10,7 +10,7 @@
 
 #include "cli/Settings.h"
 #include "config/ConfigData.h"
-#include "input/Language.h"
+#include "language/Language.h"
 
 namespace qvcli {
 

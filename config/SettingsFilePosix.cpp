@@ -9,18 +9,9 @@
 #include <unistd.h>
 
 #include "config/SignalHold.h"
+#include "text/AsciiCase.h"
 
 namespace {
-
-bool SameIgnoringAsciiCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        const char lowerA = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
-        const char lowerB = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
-        if (lowerA != lowerB)
-            return false;
-    }
-    return *a == *b;
-}
 
 // `name` in `folder` as it is on disk: the name itself when anything has it (a
 // dangling link too), else the first entry, in the folder's own order, whose name

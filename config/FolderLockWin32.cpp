@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "config/FolderLockText.h"
 #include "config/Patience.h"
+#include "config/SettingsFile.h"
 #include "config/Win32Error.h"
 
 namespace text = folder_lock_text;
@@ -18,6 +21,41 @@ HANDLE OpenLockFile(const std::string& path, DWORD access, DWORD disposition) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring FinalPath(HANDLE handle) {
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetFinalPathNameByHandleW(handle, path, MAX_PATH * 4, 0);
+    return length > 0 && length < MAX_PATH * 4 ? std::wstring(path, length) : std::wstring();
+}
+
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether the open went through a symbolic link: what the handle is, as the system
+// resolves it, is not the lock file's own name in the system folder. Windows has no
+// open that refuses a link to a file, so the open is checked afterwards.
+bool CameThroughALink(HANDLE file) {
+    const HANDLE folder = CreateFileA(SettingsFile::Folder().c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return false;
+    const std::wstring folderPath = FinalPath(folder);
+    CloseHandle(folder);
+    const std::wstring filePath = FinalPath(file);
+    if (folderPath.empty() || filePath.empty())
+        return false; // cannot tell: the open stands
+    const std::size_t slash = filePath.find_last_of(L"\\/");
+    if (slash == std::wstring::npos)
+        return true;
+    const std::wstring name = filePath.substr(slash + 1);
+    const std::string lockName = CFolderLock::kFileName;
+    const std::wstring expected(lockName.begin(), lockName.end()); // ASCII
+    return !SameIgnoringCase(filePath.substr(0, slash), folderPath) ||
+           !SameIgnoringCase(name, expected);
 }
 
 bool CannotWriteHere(DWORD error) {
@@ -82,6 +120,11 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
         reason = text::NotAFile(use, "a FIFO, a device or a link to one");
+        return false;
+    }
+    if (CameThroughALink(file)) {
+        CloseHandle(file);
+        reason = text::NotAFile(use, "a symbolic link");
         return false;
     }
     m_file = file;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What both builds of quorvel-cfg do with a hostile game folder, as a table.
 
-For the lock file in each odd state (a FIFO, links to a FIFO, to /dev/null and to
-nowhere, a folder), get and set, natively and as the Windows program under Wine:
+For the lock file in each odd state (a FIFO, a folder, links to a FIFO, to
+/dev/null, to a regular file and to nowhere), get and set, natively and as the Windows program under Wine:
 exit status 1 within seconds, one line that names the lock file in words (never a
 bare Windows error number), nothing written, nothing made outside the game folder.
 An upper-case lock file alone is the one both builds lock. Then, natively, a
@@ -71,6 +71,8 @@ LOCK_STATES = {
     "a link to /dev/null": lambda: os.symlink("/dev/null", LOCK),
     "a dangling link": lambda: os.symlink(f"{OUTSIDE}/made", LOCK),
     "a folder": lambda: os.mkdir(LOCK),
+    "a link to a regular file": lambda: (open(f"{OUTSIDE}/file", "wb").close(),
+                                         os.symlink(f"{OUTSIDE}/file", LOCK)),
 }
 
 
@@ -86,6 +88,7 @@ def lock_states():
                 lines = err.splitlines()
                 ok = (status == 1 and out == "" and len(lines) == 1
                       and "system/quorvel-cfg.lock" in err and "not a regular file" in err
+                      and ("link" in err or "link" not in state)
                       and "Windows error" not in err
                       and disk() == before and not os.path.exists(f"{OUTSIDE}/made"))
                 check(f"{build}, {state}, {args[0]}", ok, f"status {status}, err {err!r}")

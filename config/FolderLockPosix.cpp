@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/FileKind.h"
 #include "config/FolderLockText.h"
 #include "config/Patience.h"
 
@@ -26,24 +27,12 @@ int OpenNoFollow(const std::string& path, int flags) {
     return fd;
 }
 
-const char* WhatIs(mode_t mode) {
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a device";
-}
-
 // What is at `path`, after a lock file that could not be made or opened.
 std::string WhatIsAt(const std::string& path) {
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0)
         return "something else";
-    return WhatIs(info.st_mode);
+    return FileKindOf(info.st_mode);
 }
 
 } // namespace
@@ -62,7 +51,7 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         const int openError = errno;
         struct stat there;
         if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-            reason = text::NotAFile(use, WhatIs(there.st_mode));
+            reason = text::NotAFile(use, FileKindOf(there.st_mode));
             return false;
         }
         errno = openError;
@@ -107,7 +96,7 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        reason = text::NotAFile(use, WhatIs(info.st_mode));
+        reason = text::NotAFile(use, FileKindOf(info.st_mode));
         return false;
     }
     // A lock file an older version made with its maker's umask is mended by its

@@ -259,15 +259,18 @@ void CDlgMain::OnCancel() {
         if (page != nullptr)
             page->StoreSettings();
     }
+    // Both files are opened before either is written, under the game folder's lock:
+    // a file the game holds open leaves the pair as it was, never half new. After a
+    // clean save the lock stays held through the exit-time write of config2.dat;
+    // after a failed one it is already let go, so no box below holds it.
+    const CSettingsSession::SaveResult saved = g_config.SaveOnClose();
     const CString error = CString::FromResource(IDS_ERROR_CAPTION);
-    const bool configSaved = g_config.SaveConfig() != 0;
-    if (!configSaved)
+    if (saved.configFailed)
         MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG), error, MB_OK);
-    const bool config2Saved = g_config.SaveConfig2() != 0;
-    if (!config2Saved)
+    if (saved.config2Failed)
         MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG2), error, MB_OK);
 
-    if ((configSaved && config2Saved) || ConfirmCloseWithoutSaving())
+    if (saved.written || ConfirmCloseWithoutSaving())
         CDialog::OnCancel();
 }
 

@@ -3,7 +3,7 @@
 // Warns about settings files that failed to load, and on close stores every page and
 // writes both files.
 
-#include "input/Language.h"
+#include "language/Language.h"
 #include "ui/Dialog.h"
 #include "ui/IconHandle.h"
 

@@ -5,7 +5,7 @@
 // choice from the system menu is remembered per user in the registry
 // (HKCU\Software\quorvel_config, string value Language: "en" or "ja").
 
-#include "input/LanguageChoice.h"
+#include "language/LanguageChoice.h"
 
 class CLanguageSetting {
   public:

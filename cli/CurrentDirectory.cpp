@@ -45,7 +45,12 @@ bool CCurrentDirectory::Enter(const std::string& folder, std::string& reason) {
         // argument" for a file): what is at the path says more.
         std::error_code statusError;
         const fs::file_status status = fs::status(target, statusError);
-        if (fs::exists(status) && !fs::is_directory(status))
+        // Windows takes a current folder of MAX_PATH less two characters at most,
+        // and says "invalid argument" for a longer one.
+        constexpr std::size_t kLongestCurrentFolder = 258;
+        if (fs::absolute(target, statusError).wstring().size() > kLongestCurrentFolder)
+            reason = ReasonFor(std::make_error_code(std::errc::filename_too_long));
+        else if (fs::exists(status) && !fs::is_directory(status))
             reason = "not a folder";
         else if (!fs::exists(status) && !statusError)
             reason = "no such folder";

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "config/FileKind.h"
+
 namespace qvcli {
 
 namespace {
@@ -90,18 +92,6 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& err
 
 namespace {
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "a special file";
-}
-
 class CDescriptor {
   public:
     explicit CDescriptor(int fd) : m_fd(fd) {}
@@ -137,7 +127,7 @@ bool ReadImportFile(const std::string& path, std::string& text, std::string& err
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        error = "'" + path + "' is " + KindOf(info.st_mode) + kNotAFile;
+        error = "'" + path + "' is " + FileKindOf(info.st_mode) + kNotAFile;
         return false;
     }
     int readError = 0;

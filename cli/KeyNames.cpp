@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "cli/TextCodec.h"
 #include "input/KeyCode2Str.h"
+#include "text/AsciiCase.h"
+#include "text/ShiftJis.h"
 
 namespace qvcli {
 
@@ -19,7 +20,7 @@ struct Utf8Table {
             byCode.reserve(256);
             for (int code = 0; code < 256; ++code)
                 byCode.push_back(
-                    ShiftJisToUtf8(table.GetName(static_cast<std::uint8_t>(code), language)));
+                    SjisToUtf8(table.GetName(static_cast<std::uint8_t>(code), language)));
         }
     }
     static int Index(Language language) { return language == Language::English ? 1 : 0; }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "input/Language.h"
+#include "language/Language.h"
 
 namespace qvcli {
 

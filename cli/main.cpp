@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/TextCodec.h"
+#include "text/Utf16.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class CConsoleBuf : public std::streambuf {
         bool ok;
         DWORD written = 0;
         if (m_console) {
-            const std::wstring wide = qvcli::Utf8ToWide(m_pending);
+            const std::wstring wide = Utf8ToUtf16(m_pending);
             ok = WriteConsoleW(m_handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
                                nullptr) != 0 &&
                  written == wide.size();
@@ -101,7 +101,7 @@ int main() {
     LPWSTR* wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i)
-        args.push_back(qvcli::WideToUtf8(wideArgv[i]));
+        args.push_back(Utf16ToUtf8(wideArgv[i]));
     LocalFree(wideArgv);
     std::vector<const char*> argv;
     for (const std::string& arg : args)
@@ -132,6 +132,9 @@ int main(int argc, char** argv) {
     // Output into a pipe nobody reads is an output failure like any other: one
     // line and exit status 1, not a silent death by signal.
     signal(SIGPIPE, SIG_IGN);
+    // The same for a file-size limit (ulimit -f): 'export > file' past it fails
+    // with EFBIG and one line, instead of a death by SIGXFSZ with nothing said.
+    signal(SIGXFSZ, SIG_IGN);
     // Started with a standard stream closed (`>&-`), the next file opened would
     // get its number, and the output would go into a settings file. Each closed
     // one is taken by /dev/null opened read-only, so writes to it still fail.

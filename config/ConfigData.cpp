@@ -1,5 +1,6 @@
 #include "config/ConfigData.h"
 
+#include "config/Patience.h"
 #include "config/SettingsFile.h"
 
 namespace {
@@ -9,28 +10,59 @@ constexpr std::uint32_t kConfig2Version = 995;
 constexpr std::uint32_t kConfig2Trailer = 0;
 
 constexpr std::uint32_t kDefaultKeys[CConfigData::kKeyCount] = {
-    0x26, 0x57,  // up: VK_UP, W
-    0x28, 0x53,  // down: VK_DOWN, S
-    0x25, 0x41,  // left: VK_LEFT, A
-    0x27, 0x44,  // right: VK_RIGHT, D
-    0x31, 0x5A,  // A: 1, Z
-    0x32, 0x58,  // B: 2, X
-    0x33, 0x43,  // C: 3, C
-    0x34, 0x56,  // D: 4, V
+    0x26, 0x57, // up: VK_UP, W
+    0x28, 0x53, // down: VK_DOWN, S
+    0x25, 0x41, // left: VK_LEFT, A
+    0x27, 0x44, // right: VK_RIGHT, D
+    0x31, 0x5A, // A: 1, Z
+    0x32, 0x58, // B: 2, X
+    0x33, 0x43, // C: 3, C
+    0x34, 0x56, // D: 4, V
 };
 constexpr std::int32_t kDefaultPlayers[CConfigData::kPlayerCount] = {0, 1, 0, 1, 2, 3, 4, 5};
 
-std::int32_t Bit(std::uint32_t value) { return static_cast<std::int32_t>(value & 1u); }
-std::uint32_t OneIfNonzero(std::int32_t value) { return value != 0 ? 1u : 0u; }
-std::uint32_t OneIfZero(std::int32_t value) { return value == 0 ? 1u : 0u; }
+std::int32_t Bit(std::uint32_t value) {
+    return static_cast<std::int32_t>(value & 1u);
+}
+std::uint32_t OneIfNonzero(std::int32_t value) {
+    return value != 0 ? 1u : 0u;
+}
+std::uint32_t OneIfZero(std::int32_t value) {
+    return value == 0 ? 1u : 0u;
+}
 
-}  // namespace
+} // namespace
 
-CConfigData::CConfigData() { LoadAll(); }
+CConfigData::CConfigData() {
+    LoadAll();
+}
 
 CConfigData::~CConfigData() {
-    if (m_saveOnDestroy)
-        SaveConfig2();
+    if (!m_saveOnDestroy)
+        return;
+    if (!m_session.Holds(CSettingsSession::Use::Write)) {
+        // Only a wait that ran out keeps this write back: another writer holds on,
+        // and writing under it would tear the pair it is writing. A lock that cannot
+        // be had at all (a read-only folder) leaves the write as it always was.
+        std::string reason;
+        if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
+            m_session.LockTimedOut())
+            return;
+    }
+    SaveConfig2();
+    m_session.Unlock();
+}
+
+void CConfigData::Clear() {
+    ConfigLoaded = 0;
+    Config2Loaded = 0;
+    for (std::uint32_t& key : KeyAssign)
+        key = 0;
+    for (std::int32_t& button : PadButtonAssign)
+        button = 0;
+    for (std::int32_t& player : PlayerAssign)
+        player = 0;
+    flags1 = flags2 = extra1 = extra2 = extra3 = 0;
 }
 
 std::uint32_t CConfigData::GetBits(FlagBits field) const {
@@ -46,20 +78,34 @@ void CConfigData::Write(FlagBits field, std::uint32_t value) {
 // ---- loading and saving -------------------------------------------------------
 
 void CConfigData::LoadAll() {
-    ConfigLoaded = LoadConfig();
-    if (ConfigLoaded == 0) {
-        // A partial read may have filled some blocks: none of it is trusted.
-        SetDefaultKeys();
-        SetDefaultPads();
-        SetDefaultPlayers();
+    // Without the lock (a read-only folder, a lock file that is not right) the
+    // window still starts, as it always did.
+    std::string reason;
+    m_session.Lock(CSettingsSession::Use::Read, CPatience(), reason);
+    m_session.Load(*this, nullptr);
+    m_session.Unlock();
+}
+
+CSettingsSession::SaveResult CConfigData::SaveOnClose() {
+    std::string reason;
+    if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
+        m_session.LockTimedOut()) {
+        CSettingsSession::SaveResult nothing;
+        nothing.configFailed = nothing.config2Failed = true;
+        return nothing;
     }
-    Config2Loaded = LoadConfig2();
-    if (Config2Loaded == 0)
-        SetDefaultFlags();
+    const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
+    if (!result.written)
+        m_session.Unlock();
+    return result;
 }
 
 std::int32_t CConfigData::LoadConfig() {
     SettingsFile file("config.dat", SettingsFile::Mode::Read);
+    return ReadConfig(file);
+}
+
+std::int32_t CConfigData::ReadConfig(SettingsFile& file) {
     if (!file.IsOpen())
         return 0;
     if (!file.ReadExactly(KeyAssign, sizeof KeyAssign) ||
@@ -71,6 +117,10 @@ std::int32_t CConfigData::LoadConfig() {
 
 std::int32_t CConfigData::LoadConfig2() {
     SettingsFile file("config2.dat", SettingsFile::Mode::Read);
+    return ReadConfig2(file);
+}
+
+std::int32_t CConfigData::ReadConfig2(SettingsFile& file) {
     if (!file.IsOpen())
         return 0;
     std::uint32_t version = 0;
@@ -135,7 +185,7 @@ void CConfigData::SetDefaultKeys() {
 
 void CConfigData::SetDefaultPads() {
     for (int i = 0; i < kPadEntryCount; ++i)
-        PadButtonAssign[i] = i / 6;  // game button b is pad button b on every pad
+        PadButtonAssign[i] = i / 6; // game button b is pad button b on every pad
 }
 
 void CConfigData::SetDefaultPlayers() {
@@ -146,8 +196,8 @@ void CConfigData::SetDefaultPlayers() {
 void CConfigData::SetDefaultFlags() {
     SetSmallScreen(0);
     SetFullScreen(0);
-    SetTextureFormat(25);  // D3DFMT_A1R5G5B5
-    SetDeviceType(1);      // hardware device
+    SetTextureFormat(25); // D3DFMT_A1R5G5B5
+    SetDeviceType(1);     // hardware device
     SetOption6(0);
     SetNoAlphaTest(0);
     SetDebugMode(0);
@@ -171,42 +221,91 @@ void CConfigData::SetDefaultFlags() {
 
 // ---- flags1 ---------------------------------------------------------------------
 
-std::int32_t CConfigData::GetSmallScreen() const { return Bit(GetBits(kSmallScreenBits)); }
-void CConfigData::SetSmallScreen(std::int32_t on) { Write(kSmallScreenBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetFullScreen() const { return Bit(GetBits(kFullScreenBits)); }
-void CConfigData::SetFullScreen(std::int32_t on) { Write(kFullScreenBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetNoAlphaTest() const { return Bit(GetBits(kNoAlphaTestBits)); }
-void CConfigData::SetNoAlphaTest(std::int32_t on) { Write(kNoAlphaTestBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetDebugMode() const { return Bit(GetBits(kDebugModeBits)); }
-void CConfigData::SetDebugMode(std::int32_t on) { Write(kDebugModeBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetShowSearchResults() const { return Bit(GetBits(kShowSearchResultsBits)); }
+std::int32_t CConfigData::GetSmallScreen() const {
+    return Bit(GetBits(kSmallScreenBits));
+}
+void CConfigData::SetSmallScreen(std::int32_t on) {
+    Write(kSmallScreenBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetFullScreen() const {
+    return Bit(GetBits(kFullScreenBits));
+}
+void CConfigData::SetFullScreen(std::int32_t on) {
+    Write(kFullScreenBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetNoAlphaTest() const {
+    return Bit(GetBits(kNoAlphaTestBits));
+}
+void CConfigData::SetNoAlphaTest(std::int32_t on) {
+    Write(kNoAlphaTestBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetDebugMode() const {
+    return Bit(GetBits(kDebugModeBits));
+}
+void CConfigData::SetDebugMode(std::int32_t on) {
+    Write(kDebugModeBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetShowSearchResults() const {
+    return Bit(GetBits(kShowSearchResultsBits));
+}
 void CConfigData::SetShowSearchResults(std::int32_t on) {
     Write(kShowSearchResultsBits, OneIfNonzero(on));
 }
-std::int32_t CConfigData::GetPlayOpening() const { return Bit(GetBits(kPlayOpeningBits)); }
-void CConfigData::SetPlayOpening(std::int32_t on) { Write(kPlayOpeningBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetPointLimitBreak() const { return Bit(GetBits(kPointLimitBreakBits)); }
+std::int32_t CConfigData::GetPlayOpening() const {
+    return Bit(GetBits(kPlayOpeningBits));
+}
+void CConfigData::SetPlayOpening(std::int32_t on) {
+    Write(kPlayOpeningBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetPointLimitBreak() const {
+    return Bit(GetBits(kPointLimitBreakBits));
+}
 void CConfigData::SetPointLimitBreak(std::int32_t on) {
     Write(kPointLimitBreakBits, OneIfNonzero(on));
 }
 
-std::int32_t CConfigData::GetUseDirectInput() const { return 1 - Bit(GetBits(kNoDirectInputBits)); }
-void CConfigData::SetUseDirectInput(std::int32_t use) { Write(kNoDirectInputBits, OneIfZero(use)); }
-std::int32_t CConfigData::GetUseDirectSound() const { return 1 - Bit(GetBits(kNoDirectSoundBits)); }
-void CConfigData::SetUseDirectSound(std::int32_t use) { Write(kNoDirectSoundBits, OneIfZero(use)); }
-std::int32_t CConfigData::GetUseDirectShow() const { return 1 - Bit(GetBits(kNoDirectShowBits)); }
-void CConfigData::SetUseDirectShow(std::int32_t use) { Write(kNoDirectShowBits, OneIfZero(use)); }
+std::int32_t CConfigData::GetUseDirectInput() const {
+    return 1 - Bit(GetBits(kNoDirectInputBits));
+}
+void CConfigData::SetUseDirectInput(std::int32_t use) {
+    Write(kNoDirectInputBits, OneIfZero(use));
+}
+std::int32_t CConfigData::GetUseDirectSound() const {
+    return 1 - Bit(GetBits(kNoDirectSoundBits));
+}
+void CConfigData::SetUseDirectSound(std::int32_t use) {
+    Write(kNoDirectSoundBits, OneIfZero(use));
+}
+std::int32_t CConfigData::GetUseDirectShow() const {
+    return 1 - Bit(GetBits(kNoDirectShowBits));
+}
+void CConfigData::SetUseDirectShow(std::int32_t use) {
+    Write(kNoDirectShowBits, OneIfZero(use));
+}
 
-std::int32_t CConfigData::GetLogOutput() const { return Bit(GetBits(kLogOutputBits)); }
-void CConfigData::SetLogOutput(std::int32_t on) { Write(kLogOutputBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogOutput() const {
+    return Bit(GetBits(kLogOutputBits));
+}
+void CConfigData::SetLogOutput(std::int32_t on) {
+    Write(kLogOutputBits, OneIfNonzero(on));
+}
 
 void CConfigData::SetTextureFormat(std::int32_t d3dFormat) {
     switch (d3dFormat) {
-    case 21: Write(kTextureFormatBits, 3); break;  // D3DFMT_A8R8G8B8
-    case 25: Write(kTextureFormatBits, 0); break;  // D3DFMT_A1R5G5B5
-    case 26: Write(kTextureFormatBits, 1); break;  // D3DFMT_A4R4G4B4
-    case 29: Write(kTextureFormatBits, 2); break;  // D3DFMT_A8R3G3B2
-    default: break;                                   // unknown formats keep the field
+    case 21:
+        Write(kTextureFormatBits, 3);
+        break; // D3DFMT_A8R8G8B8
+    case 25:
+        Write(kTextureFormatBits, 0);
+        break; // D3DFMT_A1R5G5B5
+    case 26:
+        Write(kTextureFormatBits, 1);
+        break; // D3DFMT_A4R4G4B4
+    case 29:
+        Write(kTextureFormatBits, 2);
+        break; // D3DFMT_A8R3G3B2
+    default:
+        break; // unknown formats keep the field
     }
 }
 
@@ -216,7 +315,9 @@ void CConfigData::SetDeviceType(std::int32_t d3dDeviceType) {
         Write(kDeviceTypeBits, static_cast<std::uint32_t>(d3dDeviceType - 1));
 }
 
-void CConfigData::SetOption6(std::int32_t on) { Write(kOption6Bits, OneIfNonzero(on)); }
+void CConfigData::SetOption6(std::int32_t on) {
+    Write(kOption6Bits, OneIfNonzero(on));
+}
 
 void CConfigData::SetNumberSetting(std::uint32_t value) {
     std::uint32_t stored = value < 20 ? 0 : (value > 99 ? 99 : value);
@@ -235,17 +336,33 @@ void CConfigData::SetSettingC(std::int32_t value) {
 
 // ---- flags2 ---------------------------------------------------------------------
 
-std::int32_t CConfigData::GetIgnoreErrors() const { return Bit(GetBits(kIgnoreErrorsBits)); }
-void CConfigData::SetIgnoreErrors(std::int32_t on) { Write(kIgnoreErrorsBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetIgnoreErrors() const {
+    return Bit(GetBits(kIgnoreErrorsBits));
+}
+void CConfigData::SetIgnoreErrors(std::int32_t on) {
+    Write(kIgnoreErrorsBits, OneIfNonzero(on));
+}
 std::int32_t CConfigData::GetScreenshotFormat() const {
     return static_cast<std::int32_t>(GetBits(kScreenshotFormatBits));
 }
 void CConfigData::SetScreenshotFormat(std::int32_t format) {
     Write(kScreenshotFormatBits, static_cast<std::uint32_t>(format));
 }
-std::int32_t CConfigData::GetLogInfo() const { return Bit(GetBits(kLogInfoBits)); }
-void CConfigData::SetLogInfo(std::int32_t on) { Write(kLogInfoBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetLogWarning() const { return Bit(GetBits(kLogWarningBits)); }
-void CConfigData::SetLogWarning(std::int32_t on) { Write(kLogWarningBits, OneIfNonzero(on)); }
-std::int32_t CConfigData::GetLogDebug() const { return Bit(GetBits(kLogDebugBits)); }
-void CConfigData::SetLogDebug(std::int32_t on) { Write(kLogDebugBits, OneIfNonzero(on)); }
+std::int32_t CConfigData::GetLogInfo() const {
+    return Bit(GetBits(kLogInfoBits));
+}
+void CConfigData::SetLogInfo(std::int32_t on) {
+    Write(kLogInfoBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetLogWarning() const {
+    return Bit(GetBits(kLogWarningBits));
+}
+void CConfigData::SetLogWarning(std::int32_t on) {
+    Write(kLogWarningBits, OneIfNonzero(on));
+}
+std::int32_t CConfigData::GetLogDebug() const {
+    return Bit(GetBits(kLogDebugBits));
+}
+void CConfigData::SetLogDebug(std::int32_t on) {
+    Write(kLogDebugBits, OneIfNonzero(on));
+}

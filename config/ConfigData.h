@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "config/SettingsSession.h"
+
 class SettingsFile;
 
 class CConfigData {
   public:
-    static constexpr int kKeyCount = 16;    // entry = action x 2 + keyboard
-    static constexpr int kPadEntryCount = 24;  // entry = game button x 6 + pad
-    static constexpr int kPlayerCount = 8;  // keyboard 1, keyboard 2, pads 1 to 6
+    static constexpr int kKeyCount = 16;      // entry = action x 2 + keyboard
+    static constexpr int kPadEntryCount = 24; // entry = game button x 6 + pad
+    static constexpr int kPlayerCount = 8;    // keyboard 1, keyboard 2, pads 1 to 6
 
     // Where each flag field lies in the settings block: the game's format. Word 1 is
     // flags1, word 2 flags2; `mask` is the field's width before shifting.
@@ -57,7 +59,10 @@ class CConfigData {
     struct NoLoad {};
     explicit CConfigData(NoLoad) {}
     // Writes config2.dat once more, unless KeepFilesOnDestroy was called; the
-    // result is of no use at that point.
+    // result is of no use at that point. The write takes the game folder's lock, or
+    // keeps the one the close save left held, so that a quorvel-cfg run waiting for
+    // the window applies its change to the window's result instead of being torn
+    // by this write.
     ~CConfigData();
     // For callers that write only on request (the command-line tool): destruction
     // then leaves both files alone. The settings window keeps the exit-time write.
@@ -65,16 +70,30 @@ class CConfigData {
     CConfigData(const CConfigData&) = delete;
     CConfigData& operator=(const CConfigData&) = delete;
 
-    // Start-up load: each file's defaults stand in for whatever failed.
+    // Start-up load: each file's defaults stand in for whatever failed. It shares
+    // the game folder's lock with other readers while it reads, so that it never
+    // meets a pair that a writer is half way through.
     void LoadAll();
     std::int32_t LoadConfig();
     std::int32_t LoadConfig2();
     std::int32_t SaveConfig() const;
     std::int32_t SaveConfig2() const;
-    // A save's writes and close, into a file the caller opened for writing: the
-    // command line opens both files before it writes either.
+    // A load's reads from, and a save's writes and close into, a file the caller
+    // opened: a session opens both files before it writes either.
+    std::int32_t ReadConfig(SettingsFile& file);
+    std::int32_t ReadConfig2(SettingsFile& file);
     std::int32_t WriteConfig(SettingsFile& file) const;
     std::int32_t WriteConfig2(SettingsFile& file) const;
+
+    // The settings window's save on close: takes the game folder's lock alone,
+    // opens both files, then writes config.dat and config2.dat; when either cannot
+    // be opened, neither is written. After a clean save the lock stays held until
+    // the exit-time write of config2.dat, so nothing comes between the two; after a
+    // failed one it is let go, since the window then asks the player what to do.
+    CSettingsSession::SaveResult SaveOnClose();
+
+    // An all-zero record, as one that has not loaded.
+    void Clear();
 
     void SetDefaultKeys();
     void SetDefaultPads();
@@ -142,6 +161,7 @@ class CConfigData {
 
   private:
     bool m_saveOnDestroy = true;
+    CSettingsSession m_session; // the window's guard: load, close save, exit write
 
     // Keeps only the field's width of `value`; every other bit stays.
     void Write(FlagBits field, std::uint32_t value);

@@ -7,9 +7,13 @@
 // never opened for reading or writing (a FIFO would hang the open, a device would
 // swallow the save). Natively, a name that is missing is looked for without regard
 // to case, as Windows and Wine do: files copied from a Windows disc are often
-// SYSTEM/CONFIG.DAT. A write goes through a symbolic link, and creates the missing
-// target of a dangling one, as a plain open would. The ending signals are held from
-// a write-mode open until the file is closed (SignalHold).
+// SYSTEM/CONFIG.DAT; of several such names the first in the folder's own order is
+// taken, as Wine takes it. A write goes through a symbolic link, and creates the
+// missing target of a dangling one, as a plain open would. The ending signals are
+// held from a write-mode open until the file is closed (SignalHold).
+//
+// An open keeps what it learnt in the object itself, never in state shared by the
+// process: the program's record is a static object that loads before main().
 
 #include <cstddef>
 #include <memory>
@@ -44,32 +48,36 @@ class SettingsFile {
     // the file is closed, so a failed close is a failed save.
     bool Finish();
 
-    // How many opens so far were refused only because another program held the
-    // file (Windows opens it unshared, as the game does). Such a failure says
-    // nothing about the file's contents: a caller that would otherwise fall back
-    // to defaults can wait and try again instead. Always 0 on POSIX, which has no
-    // share modes.
-    static unsigned BusyRefusals();
+    // The open was refused only because another program held the file (Windows
+    // opens it unshared, as the game does). Such a failure says nothing about the
+    // file's contents: a caller that would otherwise fall back to defaults can wait
+    // and try again instead. Never on POSIX, which has no share modes.
+    bool WasBusy() const { return m_busy; }
 
-    // Why the last read-mode open, or read, of `name` could not use a file that is
-    // there: no permission, not a regular file, an I/O error. Empty when the file
-    // was missing, short or read whole. A load falls back on defaults either way;
-    // that is right for a missing or damaged file, but written back, those defaults
+    // Why this read-mode open, or a read, could not use a file that is there: no
+    // permission, not a regular file, an I/O error. Empty when the file was
+    // missing, short or read whole. A load falls back on defaults either way; that
+    // is right for a missing or damaged file, but written back, those defaults
     // would replace saved settings that nobody could read.
-    static std::string WhyUnreadable(const char* name);
+    const std::string& WhyUnreadable() const { return m_whyUnreadable; }
 
     // The game folder's system folder as it is spelled on disk: "system", or
-    // natively, when nothing has that exact name, a folder whose name differs only
-    // in case. Relative to the current directory.
+    // natively, when nothing has that exact name, the first folder in the game
+    // folder's own order whose name differs only in case. Relative to the current
+    // directory.
     static std::string Folder();
+    // The path of `name` in that folder by the same rule, as the settings files
+    // and the lock file are found.
+    static std::string PathOf(const char* name);
 
   private:
     // False when the file was not open or the system reported an error.
     bool Close();
 
     std::unique_ptr<SignalHold> m_signals; // write mode: from the open until closed
-    std::string m_name;
     std::string m_path;
+    std::string m_whyUnreadable;
+    bool m_busy = false;
     bool m_created = false;  // this open made the file
     bool m_finished = false; // Finish() saw a clean close
 #ifdef _WIN32

@@ -1,35 +1,23 @@
 #include "config/SettingsFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 #include "config/SignalHold.h"
+#include "text/AsciiCase.h"
 
 namespace {
 
-std::map<std::string, std::string> g_unreadable; // by file name
-
-bool SameIgnoringAsciiCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        const char lowerA = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
-        const char lowerB = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
-        if (lowerA != lowerB)
-            return false;
-    }
-    return *a == *b;
-}
-
 // `name` in `folder` as it is on disk: the name itself when anything has it (a
-// dangling link too), else the first, in byte order, of the entries whose names
-// differ from it only in ASCII case, else the name itself.
+// dangling link too), else the first entry, in the folder's own order, whose name
+// differs from it only in ASCII case, else the name itself. Wine looks a name up
+// the same way, so the game, the window and this build all pick the same one of
+// CONFIG.DAT and Config.dat.
 std::string OnDisk(const std::string& folder, const char* name) {
     const std::string exact = folder == "." ? name : folder + "/" + name;
     struct stat info;
@@ -38,15 +26,16 @@ std::string OnDisk(const std::string& folder, const char* name) {
     DIR* entries = ::opendir(folder.c_str());
     if (!entries)
         return exact;
-    std::vector<std::string> matches;
+    std::string found;
     while (const dirent* entry = ::readdir(entries)) {
-        if (SameIgnoringAsciiCase(entry->d_name, name))
-            matches.push_back(entry->d_name);
+        if (SameIgnoringAsciiCase(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
     }
     ::closedir(entries);
-    if (matches.empty())
+    if (found.empty())
         return exact;
-    const std::string found = *std::min_element(matches.begin(), matches.end());
     return folder == "." ? found : folder + "/" + found;
 }
 
@@ -95,18 +84,15 @@ std::string ThroughLinks(std::string path) {
 
 } // namespace
 
-SettingsFile::SettingsFile(const char* name, Mode mode) : m_name(name), m_fd(-1) {
-    m_path = OnDisk(Folder(), name);
+SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
+    m_path = PathOf(name);
     bool notAFile = false;
     if (mode == Mode::Read) {
         m_fd = OpenRegular(m_path, O_RDONLY, notAFile);
-        std::string& why = g_unreadable[m_name];
         if (notAFile)
-            why = kNotAFile;
+            m_whyUnreadable = kNotAFile;
         else if (m_fd < 0 && errno != ENOENT && errno != ENOTDIR)
-            why = std::strerror(errno);
-        else
-            why.clear();
+            m_whyUnreadable = std::strerror(errno);
         return;
     }
     m_signals = std::make_unique<SignalHold>();
@@ -156,7 +142,7 @@ bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
         moved = ::read(m_fd, buffer, size);
     } while (moved < 0 && errno == EINTR);
     if (moved < 0)
-        g_unreadable[m_name] = std::strerror(errno);
+        m_whyUnreadable = std::strerror(errno);
     return moved >= 0 && static_cast<std::size_t>(moved) == size;
 }
 
@@ -173,15 +159,10 @@ bool SettingsFile::Finish() {
     return m_finished;
 }
 
-unsigned SettingsFile::BusyRefusals() {
-    return 0;
-}
-
-std::string SettingsFile::WhyUnreadable(const char* name) {
-    const auto found = g_unreadable.find(name);
-    return found == g_unreadable.end() ? std::string() : found->second;
-}
-
 std::string SettingsFile::Folder() {
     return OnDisk(".", "system");
+}
+
+std::string SettingsFile::PathOf(const char* name) {
+    return OnDisk(Folder(), name);
 }

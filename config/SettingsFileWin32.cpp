@@ -2,43 +2,47 @@
 
 #include <windows.h>
 
-#include <map>
-
 #include "config/SignalHold.h"
+#include "config/Win32Error.h"
 
 namespace {
-
-unsigned g_busyRefusals = 0;
-std::map<std::string, std::string> g_unreadable; // by file name
 
 bool IsBusy(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-std::string InWords(DWORD error) {
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-        return "Permission denied";
-    default:
-        return "Windows error " + std::to_string(error);
-    }
+// Unshared: a game holding the file open makes us fail instead of racing it.
+// DELETE lets a failed first save remove the very file its open made: through a
+// dangling symbolic link that is the link's target, not the link, which a delete by
+// name would hit. Where DELETE is refused, the file is opened without it.
+HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file;
 }
 
 } // namespace
 
 SettingsFile::SettingsFile(const char* name, Mode mode)
-    : m_name(name), m_path(".\\system\\" + m_name), m_handle(INVALID_HANDLE_VALUE) {
-    if (mode == Mode::Write)
-        m_signals = std::make_unique<SignalHold>();
-    // Unshared: a game holding the file open makes us fail instead of racing it.
+    : m_path(".\\system\\" + std::string(name)), m_handle(INVALID_HANDLE_VALUE) {
     if (mode == Mode::Read) {
         m_handle = CreateFileA(m_path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     } else {
-        m_handle = CreateFileA(m_path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        // OPEN_ALWAYS tells an existing file by this code, set even on success.
-        m_created = IsOpen() && GetLastError() != ERROR_ALREADY_EXISTS;
+        m_signals = std::make_unique<SignalHold>();
+        // What OPEN_ALWAYS does, in steps that tell whether this open made the file:
+        // Wine answers "already exists" for the target it makes through a dangling
+        // link, which CREATE_NEW (an exclusive create) refuses to follow.
+        m_handle = OpenForWriting(m_path, OPEN_EXISTING);
+        if (!IsOpen() && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            m_handle = OpenForWriting(m_path, CREATE_NEW);
+            if (!IsOpen() && GetLastError() == ERROR_FILE_EXISTS)
+                m_handle = OpenForWriting(m_path, OPEN_ALWAYS);
+            m_created = IsOpen();
+        }
     }
     const DWORD error = GetLastError();
     bool notAFile = false;
@@ -54,20 +58,23 @@ SettingsFile::SettingsFile(const char* name, Mode mode)
         const DWORD attributes = GetFileAttributesA(m_path.c_str());
         notAFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
-    if (!IsOpen() && !notAFile && IsBusy(error))
-        ++g_busyRefusals;
+    m_busy = !IsOpen() && !notAFile && IsBusy(error);
     if (mode == Mode::Read) {
-        std::string& why = g_unreadable[m_name];
-        why.clear();
         if (notAFile)
-            why = "not a regular file";
+            m_whyUnreadable = "not a regular file";
         else if (!IsOpen() && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
-                 !IsBusy(error))
-            why = InWords(error);
+                 !m_busy)
+            m_whyUnreadable = Win32ErrorInWords(error);
     }
 }
 
 SettingsFile::~SettingsFile() {
+    if (m_created && !m_finished && IsOpen()) {
+        FILE_DISPOSITION_INFO disposition = {TRUE};
+        if (SetFileInformationByHandle(m_handle, FileDispositionInfo, &disposition,
+                                       sizeof disposition))
+            m_created = false; // gone with the close below
+    }
     Close();
     if (m_created && !m_finished)
         DeleteFileA(m_path.c_str());
@@ -88,7 +95,7 @@ bool SettingsFile::IsOpen() const {
 bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
     DWORD moved = 0;
     if (!ReadFile(m_handle, buffer, static_cast<DWORD>(size), &moved, nullptr)) {
-        g_unreadable[m_name] = InWords(GetLastError());
+        m_whyUnreadable = Win32ErrorInWords(GetLastError());
         return false;
     }
     return moved == size;
@@ -104,15 +111,10 @@ bool SettingsFile::Finish() {
     return m_finished;
 }
 
-unsigned SettingsFile::BusyRefusals() {
-    return g_busyRefusals;
-}
-
-std::string SettingsFile::WhyUnreadable(const char* name) {
-    const auto found = g_unreadable.find(name);
-    return found == g_unreadable.end() ? std::string() : found->second;
-}
-
 std::string SettingsFile::Folder() {
     return "system"; // Windows finds it whatever its case
+}
+
+std::string SettingsFile::PathOf(const char* name) {
+    return Folder() + "/" + name;
 }

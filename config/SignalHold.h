@@ -6,6 +6,9 @@
 // Ctrl+C, Ctrl+Break and closing the console are answered once the hold ends, with
 // the exit status they would have given.
 //
+// SIGXFSZ (a file-size limit) is ignored from the first hold on, so that such a
+// write fails with an error instead of ending the program.
+//
 // Holds nest: only the outermost one lets the signals go, so a caller that saves
 // both files holds them across both saves, each of which holds them again.
 // SIGKILL and a power cut cannot be held.

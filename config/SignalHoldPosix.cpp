@@ -16,6 +16,11 @@ thread_local sigset_t t_before;
 SignalHold::SignalHold() {
     if (t_depth++ > 0)
         return;
+    // A write past a file-size limit (ulimit -f) must fail like any other failed
+    // write, with EFBIG, so that the save reports it and removes a file it made;
+    // the default action would end the program half way without a word. Blocking
+    // it would not do: it would act when the hold ends.
+    ::signal(SIGXFSZ, SIG_IGN);
     sigset_t ending;
     sigemptyset(&ending);
     for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2})

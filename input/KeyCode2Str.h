@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "input/Language.h"
+#include "language/Language.h"
 
 class CKeyCode2Str {
   public:
@@ -20,7 +20,7 @@ class CKeyCode2Str {
         const char* checkpointLine;
     };
 
-    static constexpr int kEntryCount = 166;  // codes 0x00 to 0xA5
+    static constexpr int kEntryCount = 166; // codes 0x00 to 0xA5
 
     CKeyCode2Str();
     // Builds from other blocks: only for proving the checkpoints.

@@ -1,16 +1,7 @@
 #pragma once
-// The one place where text changes encoding. In memory every text of the program is
-// Shift-JIS (code page 932) bytes, as in the settings files and the game; Windows is
-// always called through its UTF-16 (W) functions, so Japanese shows right whatever the
-// system's ANSI code page is. Everything in ui/ that hands text to Windows or reads it
-// back goes through these two functions.
+// The one place where ui/ changes the encoding of text. In memory every text of the
+// program is Shift-JIS bytes; Windows is always called through its UTF-16 (W)
+// functions. Everything in ui/ that hands text to Windows or reads it back goes through
+// SjisToUtf16 and Utf16ToSjis, which the portable codec in text/ provides.
 
-#include <string>
-#include <string_view>
-
-// Shift-JIS bytes -> UTF-16. Bytes that are not valid Shift-JIS become the system's
-// replacement character; nothing is dropped silently.
-std::wstring SjisToUtf16(std::string_view sjis);
-
-// UTF-16 -> Shift-JIS bytes. Characters without a Shift-JIS form become '?'.
-std::string Utf16ToSjis(std::wstring_view utf16);
+#include "text/Utf16.h"

@@ -19,3 +19,6 @@ WINEPREFIX="$prefix2" wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 log "one lock: held writer x second writer"
 python3 tests/cli/lock_table.py "$ROOT" "$prefix2" "$work"
+
+log "the lock file in odd states, a file-size limit, a full disk behind a link"
+python3 tests/cli/lock_file_table.py "$ROOT" "$work"

@@ -6,7 +6,11 @@
 
 #include <commctrl.h>
 
+#include <thread>
+
 #include "config/ConfigData.h"
+#include "config/FolderLock.h"
+#include "config/Patience.h"
 #include "res/resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/win/KeyPresser.h"
@@ -54,17 +58,21 @@ TEST_F(MainWindowTest, EveryWayOfClosingStoresEveryPage) {
         LoadRecord();
         TestDlgMain dlg;
         ModalDriver driver;
-        driver.WaitFor("shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
+        driver
+            .WaitFor("shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
             // Pages whose tab is never selected are stored too.
-            .Do("edit pages 1 and 4", [&] {
-                SetChecked(dlg.Control(0, IDC_NOALPHATEST), true);
-                SetChecked(dlg.Control(3, IDC_LOGOUTPUT), false);
-                SetChecked(dlg.Control(2, IDC_USE_DIRECTSHOW), false);
-            })
+            .Do("edit pages 1 and 4",
+                [&] {
+                    SetChecked(dlg.Control(0, IDC_NOALPHATEST), true);
+                    SetChecked(dlg.Control(3, IDC_LOGOUTPUT), false);
+                    SetChecked(dlg.Control(2, IDC_USE_DIRECTSHOW), false);
+                })
             .WaitFor("foreground", [&] { return BringToForeground(dlg.m_hWnd); });
         switch (c.by) {
         case CloseBy::EscapeKey:
-            driver.Do("focus the reset button", [&] { ::SetFocus(::GetDlgItem(dlg.m_hWnd, IDC_RESET_ALL)); })
+            driver
+                .Do("focus the reset button",
+                    [&] { ::SetFocus(::GetDlgItem(dlg.m_hWnd, IDC_RESET_ALL)); })
                 .Do("Escape", [] { SendKeyPress(VK_ESCAPE); });
             break;
         case CloseBy::CloseBox:
@@ -116,22 +124,24 @@ TEST_F(MainWindowTest, TabWalksTheShownPageAndTheResetButton) {
     std::vector<int> focusIds;
     WaitForWindow();
     m_driver.WaitFor("foreground", [&] { return BringToForeground(m_dlg.m_hWnd); })
-        .Do("focus the reset button", [&] { ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_RESET_ALL)); });
+        .Do("focus the reset button",
+            [&] { ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, IDC_RESET_ALL)); });
     for (int i = 0; i < 4; ++i) {
-        m_driver.Do("Tab", [] { SendKeyPress(VK_TAB); })
-            .Do("note focus", [&] { focusIds.push_back(::GetDlgCtrlID(::GetFocus())); });
+        m_driver.Do("Tab", [] { SendKeyPress(VK_TAB); }).Do("note focus", [&] {
+            focusIds.push_back(::GetDlgCtrlID(::GetFocus()));
+        });
     }
     PostClose();
     RunMainWindow();
     // Page 1's boxes in template order, then back to the reset button.
-    EXPECT_EQ(focusIds, (std::vector<int>{IDC_SMALLSCREEN, IDC_FULLSCREEN, IDC_NOALPHATEST,
-                                          IDC_RESET_ALL}));
+    EXPECT_EQ(focusIds,
+              (std::vector<int>{IDC_SMALLSCREEN, IDC_FULLSCREEN, IDC_NOALPHATEST, IDC_RESET_ALL}));
 }
 
 // The boxes after a close request whose writes failed, answered by the steps given.
 struct FailedCloseCase {
     const char* what;
-    const char* heldFile;  // held open by another program; null: none
+    const char* heldFile; // held open by another program; null: none
     bool missingFolder;
     std::vector<std::string> errors;
 };
@@ -145,9 +155,12 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
     for (const FailedCloseCase& c : cases) {
         for (bool leave : {false, true}) {
             SCOPED_TRACE(::testing::Message() << c.what << (leave ? ", leave" : ", stay"));
-            UseGameDir(c.missingFolder ? GameDir::SystemFolder::Missing : GameDir::SystemFolder::Present);
+            UseGameDir(c.missingFolder ? GameDir::SystemFolder::Missing
+                                       : GameDir::SystemFolder::Present);
             if (!c.missingFolder)
                 WriteFiles(kDefaultFlags1, 0);
+            const Bytes configBefore = c.missingFolder ? Bytes() : m_dir->Read("config.dat");
+            const Bytes config2Before = c.missingFolder ? Bytes() : m_dir->Read("config2.dat");
             LoadRecord();
             TestDlgMain dlg;
             ModalDriver driver;
@@ -155,29 +168,33 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
             auto held = std::make_shared<std::unique_ptr<HeldFile>>();
             bool stillOpen = false, editKept = false;
             if (c.missingFolder) {
-                AnswerNextBox(driver, boxes, IDOK);  // the two load warnings
+                AnswerNextBox(driver, boxes, IDOK); // the two load warnings
                 AnswerNextBox(driver, boxes, IDOK);
             }
             driver.WaitFor("shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
                 .Do("edit", [&] { SetChecked(dlg.Control(1, IDC_DEBUGMODE), true); })
-                .Do("the game takes the file", [&, held] {
-                    if (c.heldFile) {
-                        *held = std::make_unique<HeldFile>(c.heldFile);
-                        EXPECT_TRUE((*held)->Held());
-                    }
-                })
+                .Do("the game takes the file",
+                    [&, held] {
+                        if (c.heldFile) {
+                            *held = std::make_unique<HeldFile>(c.heldFile);
+                            EXPECT_TRUE((*held)->Held());
+                        }
+                    })
                 .Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
             for (std::size_t i = 0; i < c.errors.size(); ++i)
                 AnswerNextBox(driver, boxes, IDOK);
             AnswerNextBox(driver, boxes, leave ? IDYES : IDNO, leave);
             if (!leave) {
-                driver.Do("look", [&] {
-                    stillOpen = dlg.m_hWnd != nullptr && ::IsWindowVisible(dlg.m_hWnd);
-                    editKept = Checked(dlg.Control(1, IDC_DEBUGMODE)) == 1;
-                })
+                driver
+                    .Do("look",
+                        [&] {
+                            stillOpen = dlg.m_hWnd != nullptr && ::IsWindowVisible(dlg.m_hWnd);
+                            editKept = Checked(dlg.Control(1, IDC_DEBUGMODE)) == 1;
+                        })
                     .Do("the game lets go", [held] { held->reset(); })
-                    .Do("close again", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
-                if (c.missingFolder) {  // nothing changed: the same boxes again, then leave
+                    .Do("close again",
+                        [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+                if (c.missingFolder) { // nothing changed: the same boxes again, then leave
                     for (std::size_t i = 0; i < c.errors.size(); ++i)
                         AnswerNextBox(driver, boxes, IDOK);
                     AnswerNextBox(driver, boxes, IDYES, true);
@@ -191,7 +208,7 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
             std::vector<std::string> texts;
             for (const MessageBoxRecord& box : boxes.Boxes())
                 texts.push_back(box.text);
-            std::size_t first = c.missingFolder ? 2 : 0;  // after the load warnings
+            std::size_t first = c.missingFolder ? 2 : 0; // after the load warnings
             ASSERT_GE(boxes.Boxes().size(), first + c.errors.size() + 1);
             for (std::size_t i = 0; i < c.errors.size(); ++i) {
                 const MessageBoxRecord& box = boxes.Boxes()[first + i];
@@ -213,15 +230,17 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
                 EXPECT_EQ(boxes.Boxes().size(), c.errors.size() + 1);
                 EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | (1u << 8));
                 EXPECT_EQ(m_dir->Read("config.dat").size(), 192u);
-            } else if (std::string(c.heldFile) == "config.dat") {
-                // The other file was still written.
-                EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | (1u << 8));
+            } else {
+                // Both files are opened before either is written: the free one was not
+                // written either, so the pair is as it was, never half new.
+                EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
+                EXPECT_EQ(Hex(m_dir->Read("config2.dat")), Hex(config2Before));
             }
         }
     }
 }
 
-TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
+TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndNeitherFileWritten) {
     WriteFiles(kDefaultFlags1, 0);
     ASSERT_TRUE(::SetFileAttributesA(".\\system\\config.dat", FILE_ATTRIBUTE_READONLY));
     {
@@ -234,6 +253,7 @@ TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
         }
     }
     const Bytes configBefore = m_dir->Read("config.dat");
+    const Bytes config2Before = m_dir->Read("config2.dat");
     LoadRecord();
     WaitForWindow();
     m_driver.Do("edit", [&] { SetChecked(m_dlg.Control(0, IDC_FULLSCREEN), true); });
@@ -245,7 +265,38 @@ TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndTheOtherStillWritten) {
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, kConfigError);
     EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
-    EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | 2u);
+    EXPECT_EQ(Hex(m_dir->Read("config2.dat")), Hex(config2Before));
 }
 
-}  // namespace
+// quorvel-cfg set between its two files when the window is closed: the close waits for
+// its turn instead of writing into the middle of the set, then writes the window's
+// pair whole (the window writes what it shows).
+TEST_F(MainWindowTest, ACloseWhileASetHoldsTheFolderWaitsForItsTurnAndWritesAWholePair) {
+    WriteFiles(kDefaultFlags1, 0);
+    LoadRecord();
+    WaitForWindow();
+    CFolderLock set;
+    std::thread setGoesOn;
+    bool waited = false;
+    m_driver.Do("edit", [&] { SetChecked(m_dlg.Control(0, IDC_FULLSCREEN), true); })
+        .Do("a set takes the folder", [&] {
+            std::string reason;
+            ASSERT_TRUE(set.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+            setGoesOn = std::thread([&] {
+                ::Sleep(700);
+                // The window has not written meanwhile: it waits.
+                waited = (WordAt(m_dir->Read("config2.dat"), 4) & 2u) == 0;
+                m_dir->Write("config2.dat", Config2(kDefaultFlags1 | 1u, 0)); // the set's
+                set.Release();
+            });
+        });
+    PostClose();
+    RunMainWindow();
+    setGoesOn.join();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | 2u);
+    EXPECT_EQ(m_dir->Read("config.dat").size(), 192u);
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "cli/FolderLock.h"
+#include "config/FolderLock.h"
+#include "config/Patience.h"
 #include "tests/cli/CliRun.h"
 
 #ifndef _WIN32
@@ -69,6 +70,16 @@ TEST(Folder, ARelativeDirFromADeletedCurrentFolderNamesItsRealCause) {
     EXPECT_FALSE(dir.Exists("config2.dat"));
 }
 
+TEST(Folder, ShowKeepsAFolderNameWithALineBreakOnOneLine) {
+    GameDir dir;
+    const std::filesystem::path odd = dir.Root() / "two\nlines";
+    std::filesystem::create_directories(odd / "system");
+    const CliResult show = RunCfg({"--dir", odd.u8string(), "show"});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.out.rfind("game folder: " + dir.Root().u8string() + "/two\\nlines\n", 0), 0u)
+        << show.out;
+}
+
 TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
     // No one but root may enter: not the owner, not others. Root enters any folder, so
     // when the tests run as root the run happens in a child as an ordinary user.
@@ -102,13 +113,13 @@ TEST(Folder, AFolderWithoutPermissionIsNamedSo) {
 // Holds the lock a run of quorvel-cfg takes, as another run would.
 class HeldLock {
   public:
-    HeldLock(const GameDir&, qvcli::CFolderLock::Use use) {
+    HeldLock(const GameDir&, CFolderLock::Use use) {
         std::string reason;
-        EXPECT_TRUE(m_lock.Acquire(use, qvcli::CPatience(), reason)) << reason;
+        EXPECT_TRUE(m_lock.Acquire(use, CPatience(), reason)) << reason;
     }
 
   private:
-    qvcli::CFolderLock m_lock;
+    CFolderLock m_lock;
 };
 
 TEST(Folder, AWriterThatNeverGetsItsTurnGivesUpWithOneLineAndWritesNothing) {
@@ -116,13 +127,12 @@ TEST(Folder, AWriterThatNeverGetsItsTurnGivesUpWithOneLineAndWritesNothing) {
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
     const DiskState before = ReadDisk(dir);
-    HeldLock other(dir, qvcli::CFolderLock::Use::Read);
+    HeldLock other(dir, CFolderLock::Use::Read);
     const CliResult set = RunCfg({"set", "FullScreen=1"});
     EXPECT_EQ(set.status, 1);
     EXPECT_EQ(set.out, "");
-    EXPECT_EQ(set.err, "quorvel-cfg: another quorvel-cfg run kept this game folder busy for too "
-                       "long; nothing written, "
-                       "try again\n");
+    EXPECT_EQ(set.err, "quorvel-cfg: another run (quorvel-cfg or the settings window) kept this "
+                       "game folder busy for too long; nothing written; try again\n");
     EXPECT_TRUE(ReadDisk(dir) == before);
     // Readers share the folder with each other.
     const CliResult get = RunCfg({"get", "FullScreen"});

@@ -21,8 +21,8 @@ Bytes DistinctConfig() {
     Bytes bytes(192);
     for (std::size_t i = 0; i < 48; ++i)
         PutWord(bytes, 4 * i, 0x01020300u + static_cast<std::uint32_t>(i));
-    PutWord(bytes, 64, 0x80000000);  // the smallest pad word
-    PutWord(bytes, 68, 0x7FFFFFFF);  // the largest
+    PutWord(bytes, 64, 0x80000000); // the smallest pad word
+    PutWord(bytes, 68, 0x7FFFFFFF); // the largest
     PutWord(bytes, 160, 0xFFFFFFFF);
     return bytes;
 }
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     Crafted, RoundTrip,
     testing::Values(Crafted{DefaultConfig(), Config2(kDefaultFlags1, 0)},
                     Crafted{DistinctConfig(), Config2(0, 0)},
-                    Crafted{DistinctConfig(), Config2(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                                      0xFFFFFFFF)},
-                    Crafted{DefaultConfig(), Config2(0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x80000001,
-                                                     0x7FFFFFFE)},
+                    Crafted{DistinctConfig(),
+                            Config2(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)},
+                    Crafted{DefaultConfig(),
+                            Config2(0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x80000001, 0x7FFFFFFE)},
                     Crafted{DefaultConfig(), Config2(0x08000000, 0x00000040)},
                     Crafted{Bytes(192, 0xA5), Config2(0x5A5A5A5A, 0xA5A5A5A5, 5, 6, 7)}));
 
@@ -69,10 +69,8 @@ TEST(Import, FromAFileIntoTheGameDirKeepingTheTails) {
     dir.Write("config2.dat", config2);
     const std::string json = RunCfg({"export"}).out;
 
-    GameDir other;  // the current directory now: the file is read from here
-    {
-        std::ofstream("settings.json", std::ios::binary) << json;
-    }
+    GameDir other; // the current directory now: the file is read from here
+    { std::ofstream("settings.json", std::ios::binary) << json; }
     Bytes otherConfig = DefaultConfig();
     otherConfig.resize(200, 0x77);
     Bytes otherConfig2 = Config2(kDefaultFlags1, 0);
@@ -103,7 +101,7 @@ TEST(Import, FromAFileIntoTheGameDirKeepingTheTails) {
 
 TEST(Import, LoadResultsMayBeLeftOutAndAreNotWhatIsWritten) {
     GameDir dir;
-    std::string json = RunCfg({"export"}).out;  // files missing: both load results 0
+    std::string json = RunCfg({"export"}).out; // files missing: both load results 0
     const std::string loaded = "\"ConfigLoaded\": 0,\n  \"Config2Loaded\": 0,\n  ";
     ASSERT_NE(json.find(loaded), std::string::npos);
     json.erase(json.find(loaded), loaded.size());
@@ -130,4 +128,4 @@ TEST(Import, AFileNamedByAPathFromTheRootIsAFileNotAnOption) {
     EXPECT_EQ(RunCfg({"export"}).out, json);
 }
 
-}  // namespace
+} // namespace

@@ -16,11 +16,26 @@ TEST(KeyNames, ShiftJisNamesReadAsUtf8) {
         std::uint32_t code;
         const char* name;
     } cases[] = {
-        {0x08, "Back Space"}, {0x15, "かな"},         {0x1C, "変換"},     {0x1D, "無変換"},
-        {0x1F, "モード変更"}, {0x20, "スペース"},     {0x25, "←"},        {0x26, "↑"},
-        {0x27, "→"},          {0x28, "↓"},            {0x5B, "左Win"},    {0x5D, "アプリ"},
-        {0x6A, "テンキー[ * ]"}, {0x6C, "テンキー[Enter]"}, {0xA0, "左Shift"}, {0xA5, "右Alt"},
-        {0x00, "?"},          {0xA6, "エラー"},       {0xFF, "エラー"},   {0x141, "A"},
+        {0x08, "Back Space"},
+        {0x15, "かな"},
+        {0x1C, "変換"},
+        {0x1D, "無変換"},
+        {0x1F, "モード変更"},
+        {0x20, "スペース"},
+        {0x25, "←"},
+        {0x26, "↑"},
+        {0x27, "→"},
+        {0x28, "↓"},
+        {0x5B, "左Win"},
+        {0x5D, "アプリ"},
+        {0x6A, "テンキー[ * ]"},
+        {0x6C, "テンキー[Enter]"},
+        {0xA0, "左Shift"},
+        {0xA5, "右Alt"},
+        {0x00, "?"},
+        {0xA6, "エラー"},
+        {0xFF, "エラー"},
+        {0x141, "A"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KeyNameUtf8(c.code), c.name) << "code " << c.code;
@@ -36,7 +51,8 @@ TEST(KeyNames, EveryNamedCodeIsFoundByItsNameInAnyAsciiCase) {
             c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
         ASSERT_EQ(KeyCodeByName(name), std::optional<std::uint8_t>(static_cast<std::uint8_t>(code)))
             << name;
-        EXPECT_EQ(KeyCodeByName(lower), std::optional<std::uint8_t>(static_cast<std::uint8_t>(code)))
+        EXPECT_EQ(KeyCodeByName(lower),
+                  std::optional<std::uint8_t>(static_cast<std::uint8_t>(code)))
             << lower;
     }
 }
@@ -59,4 +75,4 @@ TEST(KeyNames, FillerFailureAndStrangersNameNoKey) {
         EXPECT_FALSE(KeyCodeByName(name).has_value()) << name;
 }
 
-}  // namespace
+} // namespace

@@ -12,9 +12,10 @@
 #include <string>
 
 #include "cli/CurrentDirectory.h"
-#include "cli/FolderLock.h"
 #include "cli/Settings.h"
 #include "config/ConfigData.h"
+#include "config/Patience.h"
+#include "config/SettingsSession.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -32,17 +33,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv_lock_holder: %s: %s\n", argv[1], reason.c_str());
         return 2;
     }
-    qvcli::CFolderLock lock;
-    if (!lock.Acquire(qvcli::CFolderLock::Use::Write, qvcli::CPatience(), reason)) {
+    CSettingsSession session;
+    if (!session.Lock(CSettingsSession::Use::Write, CPatience(), reason)) {
         std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
         return 1;
     }
-    CConfigData record;
+    CConfigData record{CConfigData::NoLoad{}};
     record.KeepFilesOnDestroy();
+    session.Load(record, nullptr);
     qvcli::Apply(record, change);
     std::printf("held\n");
     std::fflush(stdout);
     std::string line;
     std::getline(std::cin, line);
-    return record.SaveConfig() && record.SaveConfig2() ? 0 : 1;
+    return session.SaveBoth(record, nullptr).written ? 0 : 1;
 }

@@ -29,17 +29,23 @@ enum File { kConfig, kConfig2 };
 
 struct SetCase {
     const char* assignment;
-    const char* name;     // canonical name, as set echoes it and show lists it
-    const char* stored;   // what get and show print afterwards
+    const char* name;   // canonical name, as set echoes it and show lists it
+    const char* stored; // what get and show print afterwards
     File file;
-    std::size_t offset;   // the one word of that file that changes (or stays)
+    std::size_t offset; // the one word of that file that changes (or stays)
     std::uint32_t word;
 };
 
 constexpr std::size_t kFlags1 = 4, kFlags2 = 8;
-constexpr std::size_t Key(int index) { return 4 * static_cast<std::size_t>(index); }
-constexpr std::size_t Pad(int index) { return 64 + 4 * static_cast<std::size_t>(index); }
-constexpr std::size_t Player(int index) { return 160 + 4 * static_cast<std::size_t>(index); }
+constexpr std::size_t Key(int index) {
+    return 4 * static_cast<std::size_t>(index);
+}
+constexpr std::size_t Pad(int index) {
+    return 64 + 4 * static_cast<std::size_t>(index);
+}
+constexpr std::size_t Player(int index) {
+    return 160 + 4 * static_cast<std::size_t>(index);
+}
 
 const SetCase kCases[] = {
     // one-bit switches: any nonzero number is 1
@@ -59,15 +65,19 @@ const SetCase kCases[] = {
     {"UseDirectInput=off", "UseDirectInput", "0", kConfig2, kFlags1, kBase1 | 1u << 28},
     {"UseDirectShow=5", "UseDirectShow", "1", kConfig2, kFlags1, kBase1},
     // multi-bit fields: the setters' masks and clamps
-    {"ScreenshotFormat=7", "ScreenshotFormat", "3 (no format)", kConfig2, kFlags2, kBase2 | 3u << 1},
+    {"ScreenshotFormat=7", "ScreenshotFormat", "3 (no format)", kConfig2, kFlags2,
+     kBase2 | 3u << 1},
     {"ScreenshotFormat=png", "ScreenshotFormat", "1 (PNG)", kConfig2, kFlags2, kBase2 | 1u << 1},
     {"NumberSetting=19", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
-    {"NumberSetting=20", "NumberSetting", "20", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 20u << 11},
-    {"NumberSetting=150", "NumberSetting", "99", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
+    {"NumberSetting=20", "NumberSetting", "20", kConfig2, kFlags1,
+     (kBase1 & ~(0x7Fu << 11)) | 20u << 11},
+    {"NumberSetting=150", "NumberSetting", "99", kConfig2, kFlags1,
+     (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
     // Below 20 stores 0 as the help says, negative numbers included.
     {"NumberSetting=-1", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
     {"NumberSetting=-2147483648", "NumberSetting", "0", kConfig2, kFlags1, kBase1 & ~(0x7Fu << 11)},
-    {"NumberSetting=4294967295", "NumberSetting", "99", kConfig2, kFlags1, (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
+    {"NumberSetting=4294967295", "NumberSetting", "99", kConfig2, kFlags1,
+     (kBase1 & ~(0x7Fu << 11)) | 99u << 11},
     {"SettingA=4", "SettingA", "4", kConfig2, kFlags1, kBase1 | 3u << 18},
     {"SettingA=0", "SettingA", "4", kConfig2, kFlags1, kBase1 | 3u << 18},
     {"SettingA=5", "SettingA", "1", kConfig2, kFlags1, kBase1 & ~(3u << 18)},
@@ -130,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(EachKindOfName, SetGet, testing::ValuesIn(kCases));
 TEST(SetGetMany, SeveralAssignmentsInOneRunLaterOnesWin) {
     GameDir dir;
     WriteBaseFiles(dir);
-    const CliResult set = RunCfg({"set", "FullScreen=1", "key.1.up=W", "FullScreen=0", "pad.2.C=4"});
+    const CliResult set =
+        RunCfg({"set", "FullScreen=1", "key.1.up=W", "FullScreen=0", "pad.2.C=4"});
     ASSERT_EQ(set.status, 0);
     EXPECT_EQ(LineCount(set.out), 4);
     EXPECT_EQ(RunCfg({"get", "FullScreen"}).out, "0\n");
@@ -157,7 +168,8 @@ TEST(SetGetMany, ResetPartsAsTheWindowsResetKeepingTheGamesBits) {
         expected[i] = DefaultConfig()[i];
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(expected));
     // Bit 27 of flags1, bits 6 to 31 of flags2 and the extra words stay the game's.
-    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Config2(kDefaultFlags1 | 0x08000000, 0xFFFFFFC0, 1, 2, 3)));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")),
+              Hex(Config2(kDefaultFlags1 | 0x08000000, 0xFFFFFFC0, 1, 2, 3)));
 
     ASSERT_EQ(RunCfg({"reset"}).status, 0);
     expected = DefaultConfig();
@@ -177,15 +189,15 @@ TEST(SetGetMany, FailedLoadWritesTheDefaultsAsTheWindowWould) {
 
 TEST(SetGetMany, GameDirGivenFromElsewhere) {
     GameDir elsewhere;
-    GameDir game;  // the current directory now
+    GameDir game; // the current directory now
     WriteBaseFiles(game);
     const std::string root = game.Root().u8string();
     std::filesystem::current_path(elsewhere.Root());
     EXPECT_EQ(RunCfg({"--dir", root, "set", "PlayOpening=1"}).status, 0);
     EXPECT_EQ(RunCfg({"get", "PlayOpening", "--dir", root}).out, "1\n");
-    EXPECT_EQ(std::filesystem::current_path(), elsewhere.Root());  // back where it was
+    EXPECT_EQ(std::filesystem::current_path(), elsewhere.Root()); // back where it was
     EXPECT_FALSE(elsewhere.Exists("config2.dat"));
     std::filesystem::current_path(game.Root());
 }
 
-}  // namespace
+} // namespace

@@ -107,17 +107,30 @@ TEST(ShowExport, MissingFilesShowDefaultsWarnAndCreateNothing) {
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.err, "quorvel-cfg: 警告: system/config.dat の読み込みに失敗しました\n"
                          "quorvel-cfg: 警告: system/config2.dat の読み込みに失敗しました\n");
-    ExpectValues(ShowValues(shown.out),
-                 {{"ConfigLoaded", "0 (load failed, defaults in use)"},
-                  {"key.1.up", "0x26 ↑"}, {"key.2.up", "0x57 W"}, {"key.1.left", "0x25 ←"},
-                  {"key.1.A", "0x31 1"}, {"key.2.D", "0x56 V"},
-                  {"pad.1.A", "ボタン1"}, {"pad.6.D", "ボタン4"},
-                  {"player.keyboard2", "PLAYER2"}, {"player.pad6", "PLAYER6"},
-                  {"TextureFormat", "25 (A1R5G5B5)"}, {"DeviceType", "1 (HAL)"},
-                  {"NumberSetting", "60"}, {"SettingA", "2"}, {"SettingB", "2"}, {"SettingC", "4"},
-                  {"ShowSearchResults", "1"}, {"LogOutput", "1"}, {"UseDirectShow", "1"},
-                  {"ScreenshotFormat", "0 (JPEG)"}, {"flags1", "0x8225E200"}, {"flags2", "0x00000000"},
-                  {"flags1.passthrough", "0x00000000"}, {"extra3", "0x00000000"}});
+    ExpectValues(ShowValues(shown.out), {{"ConfigLoaded", "0 (load failed, defaults in use)"},
+                                         {"key.1.up", "0x26 ↑"},
+                                         {"key.2.up", "0x57 W"},
+                                         {"key.1.left", "0x25 ←"},
+                                         {"key.1.A", "0x31 1"},
+                                         {"key.2.D", "0x56 V"},
+                                         {"pad.1.A", "ボタン1"},
+                                         {"pad.6.D", "ボタン4"},
+                                         {"player.keyboard2", "PLAYER2"},
+                                         {"player.pad6", "PLAYER6"},
+                                         {"TextureFormat", "25 (A1R5G5B5)"},
+                                         {"DeviceType", "1 (HAL)"},
+                                         {"NumberSetting", "60"},
+                                         {"SettingA", "2"},
+                                         {"SettingB", "2"},
+                                         {"SettingC", "4"},
+                                         {"ShowSearchResults", "1"},
+                                         {"LogOutput", "1"},
+                                         {"UseDirectShow", "1"},
+                                         {"ScreenshotFormat", "0 (JPEG)"},
+                                         {"flags1", "0x8225E200"},
+                                         {"flags2", "0x00000000"},
+                                         {"flags1.passthrough", "0x00000000"},
+                                         {"extra3", "0x00000000"}});
     EXPECT_EQ(ShowValues(shown.out).size(), 2u + 16 + 24 + 8 + 23 + 5 + 2);
 
     const CliResult exported = RunCfg({"export"});
@@ -136,18 +149,35 @@ TEST(ShowExport, EveryFlagBitSet) {
     const CliResult shown = RunCfg({"show"});
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.err, "");
-    ExpectValues(ShowValues(shown.out),
-                 {{"ConfigLoaded", "1 (loaded)"}, {"Config2Loaded", "1 (loaded)"},
-                  {"SmallScreen", "1"}, {"FullScreen", "1"}, {"TextureFormat", "21 (A8R8G8B8)"},
-                  {"DeviceType", "4 (no device type)"}, {"Option6", "1"}, {"NoAlphaTest", "1"},
-                  {"DebugMode", "1"}, {"ShowSearchResults", "1"}, {"PlayOpening", "1"},
-                  {"NumberSetting", "127"}, {"SettingA", "4"}, {"SettingB", "7"}, {"SettingC", "7"},
-                  {"PointLimitBreak", "1"}, {"UseDirectInput", "0"}, {"UseDirectSound", "0"},
-                  {"UseDirectShow", "0"}, {"LogOutput", "1"}, {"IgnoreErrors", "1"},
-                  {"ScreenshotFormat", "3 (no format)"}, {"LogInfo", "1"}, {"LogDebug", "1"},
-                  {"LogWarning", "1"}, {"flags1.passthrough", "0x08000000"},
-                  {"flags2.passthrough", "0xFFFFFFC0"}, {"extra1", "0xFFFFFFFF"},
-                  {"flags1", "0xFFFFFFFF"}});
+    ExpectValues(ShowValues(shown.out), {{"ConfigLoaded", "1 (loaded)"},
+                                         {"Config2Loaded", "1 (loaded)"},
+                                         {"SmallScreen", "1"},
+                                         {"FullScreen", "1"},
+                                         {"TextureFormat", "21 (A8R8G8B8)"},
+                                         {"DeviceType", "4 (no device type)"},
+                                         {"Option6", "1"},
+                                         {"NoAlphaTest", "1"},
+                                         {"DebugMode", "1"},
+                                         {"ShowSearchResults", "1"},
+                                         {"PlayOpening", "1"},
+                                         {"NumberSetting", "127"},
+                                         {"SettingA", "4"},
+                                         {"SettingB", "7"},
+                                         {"SettingC", "7"},
+                                         {"PointLimitBreak", "1"},
+                                         {"UseDirectInput", "0"},
+                                         {"UseDirectSound", "0"},
+                                         {"UseDirectShow", "0"},
+                                         {"LogOutput", "1"},
+                                         {"IgnoreErrors", "1"},
+                                         {"ScreenshotFormat", "3 (no format)"},
+                                         {"LogInfo", "1"},
+                                         {"LogDebug", "1"},
+                                         {"LogWarning", "1"},
+                                         {"flags1.passthrough", "0x08000000"},
+                                         {"flags2.passthrough", "0xFFFFFFC0"},
+                                         {"extra1", "0xFFFFFFFF"},
+                                         {"flags1", "0xFFFFFFFF"}});
 
     const auto exported = nlohmann::json::parse(RunCfg({"export"}).out);
     EXPECT_EQ(exported["TextureFormat"], 21);
@@ -167,12 +197,21 @@ TEST(ShowExport, OddPassThroughBitsAloneInTheFlagWords) {
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(0x08000000, 0xABCDEF40, 0x11111111, 0x80000000, 0x0000BEEF));
     const Values shown = ShowValues(RunCfg({"show"}).out);
-    ExpectValues(shown, {{"flags1.passthrough", "0x08000000"}, {"flags2.passthrough", "0xABCDEF40"},
-                         {"extra1", "0x11111111"}, {"extra2", "0x80000000"}, {"extra3", "0x0000BEEF"},
-                         {"PointLimitBreak", "0"}, {"LogOutput", "0"}, {"UseDirectInput", "1"},
-                         {"TextureFormat", "25 (A1R5G5B5)"}, {"DeviceType", "1 (HAL)"},
-                         {"SettingA", "1"}, {"NumberSetting", "0"}, {"IgnoreErrors", "0"},
-                         {"LogWarning", "0"}, {"flags2", "0xABCDEF40"}});
+    ExpectValues(shown, {{"flags1.passthrough", "0x08000000"},
+                         {"flags2.passthrough", "0xABCDEF40"},
+                         {"extra1", "0x11111111"},
+                         {"extra2", "0x80000000"},
+                         {"extra3", "0x0000BEEF"},
+                         {"PointLimitBreak", "0"},
+                         {"LogOutput", "0"},
+                         {"UseDirectInput", "1"},
+                         {"TextureFormat", "25 (A1R5G5B5)"},
+                         {"DeviceType", "1 (HAL)"},
+                         {"SettingA", "1"},
+                         {"NumberSetting", "0"},
+                         {"IgnoreErrors", "0"},
+                         {"LogWarning", "0"},
+                         {"flags2", "0xABCDEF40"}});
     const auto exported = nlohmann::json::parse(RunCfg({"export"}).out);
     EXPECT_EQ(exported["flags2.passthrough"], 0xABCDEF40u);
     EXPECT_EQ(exported["extra3"], 0xBEEFu);
@@ -194,9 +233,13 @@ TEST(ShowExport, CodesBeyondTheTablesAreShownAsStored) {
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
     const DiskState before = ReadDisk(dir);
     ExpectValues(ShowValues(RunCfg({"show"}).out),
-                 {{"key.1.up", "0xBA エラー"}, {"key.2.up", "0x00000141 A"}, {"key.1.down", "0x00 ?"},
-                  {"key.2.down", "0xFFFFFFFF エラー"}, {"pad.1.A", "13 (no such button)"},
-                  {"pad.2.A", "0 (no such button)"}, {"player.keyboard1", "7 (no such player)"},
+                 {{"key.1.up", "0xBA エラー"},
+                  {"key.2.up", "0x00000141 A"},
+                  {"key.1.down", "0x00 ?"},
+                  {"key.2.down", "0xFFFFFFFF エラー"},
+                  {"pad.1.A", "13 (no such button)"},
+                  {"pad.2.A", "0 (no such button)"},
+                  {"player.keyboard1", "7 (no such player)"},
                   {"player.keyboard2", "-2147483647 (no such player)"}});
     const auto exported = nlohmann::json::parse(RunCfg({"export"}).out);
     EXPECT_EQ(exported["key.1.up"], 0xBA);
@@ -223,11 +266,11 @@ TEST(ShowExport, JsonShowHoldsTheSameTextsAsTheTextShow) {
 
 TEST(ShowExport, OneWarningForTheOneFileThatFailed) {
     GameDir dir;
-    dir.Write("config.dat", Bytes(191, 0));  // one byte short
+    dir.Write("config.dat", Bytes(191, 0)); // one byte short
     dir.Write("config2.dat", Config2(kDefaultFlags1 | 2, 0));
     const CliResult got = RunCfg({"get", "key.1.up"});
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.out, "0x26 ↑\n");  // the defaults, not the zeros that were read
+    EXPECT_EQ(got.out, "0x26 ↑\n"); // the defaults, not the zeros that were read
     EXPECT_EQ(got.err, "quorvel-cfg: 警告: system/config.dat の読み込みに失敗しました\n");
     EXPECT_EQ(RunCfg({"get", "FullScreen"}).out, "1\n");
     EXPECT_EQ(dir.Read("config.dat").size(), 191u);
@@ -259,4 +302,4 @@ TEST(ShowExport, HelpForEveryCommandWritesNothing) {
     EXPECT_FALSE(dir.Exists("config2.dat"));
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,8 @@ TEST(StoreHooks, NoLoadRecordIsAllZeroAndReadsNothing) {
             EXPECT_EQ(pad, 0);
         for (std::int32_t player : record.PlayerAssign)
             EXPECT_EQ(player, 0);
-        EXPECT_EQ(record.flags1 | record.flags2 | record.extra1 | record.extra2 | record.extra3, 0u);
+        EXPECT_EQ(record.flags1 | record.flags2 | record.extra1 | record.extra2 | record.extra3,
+                  0u);
     }
     EXPECT_TRUE(ReadDisk(dir) == before);
 }
@@ -52,4 +53,4 @@ TEST(StoreHooks, OrdinaryRecordStillWritesConfig2OnDestruction) {
     EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 2u);
 }
 
-}  // namespace
+} // namespace

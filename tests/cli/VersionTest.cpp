@@ -15,10 +15,8 @@ TEST(Version, PrintsTheProjectVersionAndTouchesNothing) {
     dir.Write("config2.dat", Config2File(994, 1, 2, 3, 4, 5, 6));
     const DiskState before = ReadDisk(dir);
     const std::vector<std::vector<std::string>> cases = {
-        {"--version"},
-        {"--dir", "no-such-folder", "--version"},
-        {"--version", "show"},
-        {"--version", "set", "FullScreen=1"},
+        {"--version"},          {"--dir", "no-such-folder", "--version"},
+        {"--version", "show"},  {"--version", "set", "FullScreen=1"},
         {"reset", "--version"},
     };
     for (const auto& args : cases) {
@@ -31,4 +29,4 @@ TEST(Version, PrintsTheProjectVersionAndTouchesNothing) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/SettingsFile.h"
+#include "config/SettingsSession.h"
 #include "tests/cli/CliRun.h"
 #include "tests/faults/FaultHelpers.h"
 
@@ -82,7 +83,12 @@ TEST(ReadFault, CommandsThatOnlyReadWarnAsForAnyFailedLoad) {
                   EXPECT_EQ(get.out, "0x26 ↑\n");
                   EXPECT_EQ(get.err,
                             "quorvel-cfg: 警告: system/config.dat の読み込みに失敗しました\n");
-                  EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "Input/output error");
+                  CSettingsSession session;
+                  CConfigData record{CConfigData::NoLoad{}};
+                  record.KeepFilesOnDestroy();
+                  session.Load(record, nullptr);
+                  EXPECT_EQ(session.Unreadable(), "system/config.dat is there but cannot be read "
+                                                  "(Input/output error)");
                   return ChildVerdict();
               }),
               0);

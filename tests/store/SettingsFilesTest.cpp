@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "config/SettingsFile.h"
+#include "config/SettingsSession.h"
 
 #include "tests/store/RecordFixture.h"
 
@@ -38,8 +39,8 @@ TEST(SettingsFiles, MissingFilesGiveDefaultsAndSavesCreateExactFiles) {
 TEST(SettingsFiles, WholeFilesLoadEveryWordAndSaveThemBack) {
     GameDir dir;
     const Bytes config = DistinctConfig();
-    const Bytes config2 = Config2File(995, 0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x22222222,
-                                  0x33333333, 0xDEADBEEF);
+    const Bytes config2 =
+        Config2File(995, 0x8BADF00D, 0xCAFEBABE, 0x11111111, 0x22222222, 0x33333333, 0xDEADBEEF);
     dir.Write("config.dat", config);
     dir.Write("config2.dat", config2);
     {
@@ -141,10 +142,10 @@ TEST(SettingsFiles, FailedConfig2KeepsThePassThroughBitsItRead) {
          0, 0},
         {"version only", Prefix(full, 4), kDefaultFlags1, 0, 0, 0, 0},
         {"version cut short", Prefix(full, 3), kDefaultFlags1, 0, 0, 0, 0},
-        {"block cut after flags2", Prefix(full, 12), kDefaultFlags1 | (1u << 27), 0xFFFFFFC0,
-         0, 0, 0},
-        {"no trailing word", Prefix(full, 24), kDefaultFlags1 | (1u << 27), 0xFFFFFFC0,
-         0x11111111, 0x22222222, 0x33333333},
+        {"block cut after flags2", Prefix(full, 12), kDefaultFlags1 | (1u << 27), 0xFFFFFFC0, 0, 0,
+         0},
+        {"no trailing word", Prefix(full, 24), kDefaultFlags1 | (1u << 27), 0xFFFFFFC0, 0x11111111,
+         0x22222222, 0x33333333},
         {"half a trailing word", Prefix(full, 26), kDefaultFlags1 | (1u << 27), 0xFFFFFFC0,
          0x11111111, 0x22222222, 0x33333333},
         {"empty", {}, kDefaultFlags1, 0, 0, 0, 0},
@@ -199,7 +200,7 @@ TEST(SettingsFiles, MissingSystemFolderFailsEverythingAndIsNeverCreated) {
         EXPECT_EQ(record.Config2Loaded, 0);
         EXPECT_EQ(record.SaveConfig(), 0);
         EXPECT_EQ(record.SaveConfig2(), 0);
-    }  // the exit-time save fails silently too
+    } // the exit-time save fails silently too
     EXPECT_FALSE(std::filesystem::exists(dir.Root() / "system"));
 }
 
@@ -232,17 +233,25 @@ TEST(SettingsFiles, LoadAllReadsAgainIntoAnExistingRecord) {
 
 TEST(SettingsFiles, AFileThereButUnreadableIsToldApartFromAMissingOrShortOne) {
     GameDir dir;
-    CConfigData record;
-    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "") << "missing";
+    CSettingsSession session;
+    CConfigData record{CConfigData::NoLoad{}};
+    record.KeepFilesOnDestroy();
+    const auto why = [] {
+        return SettingsFile("config.dat", SettingsFile::Mode::Read).WhyUnreadable();
+    };
+    EXPECT_EQ(why(), "") << "missing";
     dir.Write("config.dat", Bytes(191, 0));
-    record.LoadAll();
+    EXPECT_TRUE(session.Load(record, nullptr));
     EXPECT_EQ(record.ConfigLoaded, 0);
-    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "") << "short";
+    EXPECT_EQ(why(), "") << "short";
+    EXPECT_EQ(session.Unreadable(), "") << "short";
     std::filesystem::remove(dir.SystemPath("config.dat"));
     std::filesystem::create_directory(dir.SystemPath("config.dat"));
-    record.LoadAll();
+    EXPECT_TRUE(session.Load(record, nullptr));
     EXPECT_EQ(record.ConfigLoaded, 0);
-    EXPECT_EQ(SettingsFile::WhyUnreadable("config.dat"), "not a regular file");
+    EXPECT_EQ(why(), "not a regular file");
+    EXPECT_EQ(session.Unreadable(),
+              "system/config.dat is there but cannot be read (not a regular file)");
     EXPECT_EQ(record.SaveConfig(), 0);
     EXPECT_TRUE(std::filesystem::is_directory(dir.SystemPath("config.dat")));
 }
@@ -305,4 +314,4 @@ TEST(SettingsFiles, ASaveWritesThroughALinkAndCreatesTheMissingTargetOfADangling
 
 #endif
 
-}  // namespace
+} // namespace

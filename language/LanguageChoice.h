@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "input/Language.h"
+#include "language/Language.h"
 
 class CLanguageChoice {
   public:

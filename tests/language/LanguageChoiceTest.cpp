@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "input/LanguageChoice.h"
+#include "language/LanguageChoice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "input/LanguageChoice.h"
+#include "language/LanguageChoice.h"
 
 #include <utility>
 

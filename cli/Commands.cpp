@@ -1,0 +1,206 @@
+#include "cli/Commands.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "cli/CurrentDirectory.h"
+#include "cli/RecordJson.h"
+#include "cli/Report.h"
+#include "config/Patience.h"
+#include "config/SettingsFile.h"
+#include "config/SettingsSession.h"
+
+namespace fs = std::filesystem;
+
+namespace qvcli {
+
+namespace {
+
+// The window's own texts for a failed load and a failed save.
+const char kConfigLoadFailed[] = "system/config.dat の読み込みに失敗しました";
+const char kConfig2LoadFailed[] = "system/config2.dat の読み込みに失敗しました";
+const char kConfigSaveFailed[] = "ファイル、system/config.dat の保存に失敗しました";
+const char kConfig2SaveFailed[] = "ファイル、system/config2.dat の保存に失敗しました";
+
+std::string HeldOpen(bool writes) {
+    return std::string("another program (the game?) kept the settings files open for too long; ") +
+           (writes ? "nothing written, " : "") + "try again once it has closed";
+}
+
+void WarnOfFailedLoads(const CConfigData& record, std::ostream& err) {
+    if (record.ConfigLoaded == 0)
+        err << kProgram << ": 警告: " << kConfigLoadFailed << "\n";
+    if (record.Config2Loaded == 0)
+        err << kProgram << ": 警告: " << kConfig2LoadFailed << "\n";
+    err.flush();
+}
+
+// Both files through the session; `saved` tells whether both were written.
+int SaveBoth(CSettingsSession& session, const CConfigData& record, std::ostream& err, bool& saved) {
+    const CPatience patience;
+    const CSettingsSession::SaveResult result = session.SaveBoth(record, &patience);
+    if (result.heldOpen)
+        return Fail(err, HeldOpen(true), kExitFailed);
+    if (result.configFailed)
+        err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
+    if (result.config2Failed)
+        err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
+    err.flush();
+    saved = result.written;
+    return saved ? kExitOk : kExitFailed;
+}
+
+const char* SectionTitle(Group group) {
+    switch (group) {
+    case Group::LoadResult:
+        return "load results";
+    case Group::Key:
+        return "keyboard keys: key.<keyboard>.<action>";
+    case Group::Pad:
+        return "pad buttons: pad.<pad>.<game button>";
+    case Group::Player:
+        return "players: player.<input>";
+    case Group::Flag:
+        return "flags";
+    case Group::PassThrough:
+        return "kept for the game as they are";
+    case Group::Word:
+        return "flag words";
+    }
+    return "";
+}
+
+void ShowText(const CConfigData& record, const std::string& folder, Language language,
+              std::ostream& out) {
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    // A folder's name may hold a line break: the line stays one line.
+    out << "game folder: " << OneLine(ec ? folder : here.u8string()) << "\n";
+    bool first = true;
+    Group group = Group::LoadResult;
+    for (const Setting& setting : Settings()) {
+        if (first || setting.group != group) {
+            group = setting.group;
+            out << "\n# " << SectionTitle(group) << "\n";
+            first = false;
+        }
+        std::string name = setting.name;
+        name.resize(std::max<std::size_t>(name.size(), 18), ' ');
+        out << name << " = " << TextOf(record, setting, language) << "\n";
+    }
+}
+
+// The game folder's system folder is there and is a folder; else the reason.
+bool CheckSystemFolder(const std::string& folder, std::string& reason) {
+    std::error_code ec;
+    const std::string systemFolder = SettingsFile::Folder();
+    const fs::file_status system = fs::status(systemFolder, ec);
+    if (!fs::exists(system)) {
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            reason = "cannot look into '" + folder + "': " + ec.message();
+            return false;
+        }
+        // A folder that was deleted while a shell sat in it can still be entered.
+        std::error_code linkError;
+        if (fs::hard_link_count(".", linkError) == 0 && !linkError)
+            reason =
+                "cannot use '" + folder + "' as the game folder: no such folder (it was deleted)";
+        else
+            reason = "'" + folder + "' has no system folder: give the game's folder with --dir";
+        return false;
+    }
+    if (!fs::is_directory(system)) {
+        reason = "'" + folder + "/" + systemFolder +
+                 "' is not a folder: give the game's folder with --dir";
+        return false;
+    }
+    return true;
+}
+
+void ResetParts(CConfigData& record, const std::vector<std::string>& parts) {
+    auto wants = [&parts](const char* part) {
+        for (const std::string& p : parts) {
+            if (p == part || p == "all")
+                return true;
+        }
+        return parts.empty();
+    };
+    if (wants("keys"))
+        record.SetDefaultKeys();
+    if (wants("pads"))
+        record.SetDefaultPads();
+    if (wants("players"))
+        record.SetDefaultPlayers();
+    if (wants("flags"))
+        record.SetDefaultFlags();
+}
+
+} // namespace
+
+int CarryOut(const Command& command, std::ostream& out, std::ostream& err, bool& saved) {
+    CCurrentDirectory inFolder;
+    std::string reason;
+    if (!inFolder.Enter(command.folder, reason))
+        return Fail(err, "cannot use '" + command.folder + "' as the game folder: " + reason);
+    if (!CheckSystemFolder(command.folder, reason))
+        return Fail(err, reason);
+
+    const bool writes = command.Writes();
+    CSettingsSession session;
+    if (!session.Lock(writes ? CSettingsSession::Use::Write : CSettingsSession::Use::Read,
+                      CPatience(), reason))
+        return Fail(err, reason, kExitFailed);
+
+    CConfigData record{CConfigData::NoLoad{}};
+    record.KeepFilesOnDestroy();
+    const CPatience patience;
+    if (!session.Load(record, &patience))
+        return Fail(err, HeldOpen(writes), kExitFailed);
+    if (writes && !session.Unreadable().empty())
+        return Fail(err,
+                    session.Unreadable() +
+                        "; nothing written, so that its settings are not replaced by defaults",
+                    kExitFailed);
+
+    switch (command.verb) {
+    case Command::Verb::Import: // replaces every bit: what failed to load does not matter
+        return SaveBoth(session, *command.imported, err, saved);
+    case Command::Verb::Show:
+        WarnOfFailedLoads(record, err);
+        if (command.json)
+            out << ShowJson(record, command.language);
+        else
+            ShowText(record, command.folder, command.language, out);
+        break;
+    case Command::Verb::Get:
+        WarnOfFailedLoads(record, err);
+        out << TextOf(record, *command.setting, command.language) << "\n";
+        break;
+    case Command::Verb::Export:
+        WarnOfFailedLoads(record, err);
+        out << ExportJson(record);
+        break;
+    case Command::Verb::Set: {
+        WarnOfFailedLoads(record, err);
+        for (const Assignment& change : command.changes)
+            Apply(record, change);
+        const int status = SaveBoth(session, record, err, saved);
+        if (status == kExitOk) {
+            for (const Assignment& change : command.changes)
+                out << change.setting->name << " = "
+                    << TextOf(record, *change.setting, command.language) << "\n";
+        }
+        out.flush();
+        return status;
+    }
+    case Command::Verb::Reset:
+        WarnOfFailedLoads(record, err);
+        ResetParts(record, command.parts);
+        return SaveBoth(session, record, err, saved);
+    }
+    out.flush();
+    return kExitOk;
+}
+
+} // namespace qvcli

@@ -1,0 +1,48 @@
+#include "config/FolderLock.h"
+
+#include "config/FolderLockText.h"
+#include "config/SettingsFile.h"
+
+const char CFolderLock::kFileName[] = "quorvel-cfg.lock";
+
+namespace folder_lock_text {
+
+namespace {
+
+std::string Ending(CFolderLock::Use use) {
+    return use == CFolderLock::Use::Write ? "; nothing written" : "";
+}
+
+} // namespace
+
+std::string Path() {
+    return SettingsFile::PathOf(CFolderLock::kFileName);
+}
+
+std::string Busy(CFolderLock::Use use) {
+    return "another run (quorvel-cfg or the settings window) kept this game folder busy for too "
+           "long" +
+           Ending(use) + "; try again";
+}
+
+std::string NotAFile(CFolderLock::Use use, const std::string& what) {
+    return "the lock file " + Path() + " is " + what +
+           ", not a regular file: remove it (it is made again) and try again" + Ending(use);
+}
+
+std::string CannotOpen(CFolderLock::Use use, const std::string& why) {
+    return "cannot open the lock file " + Path() + " (" + why +
+           "): an older version or another user made it for themselves alone; remove it (it "
+           "is made again, for everyone) and try again" +
+           Ending(use);
+}
+
+std::string CannotMake(const std::string& why) {
+    return "cannot make the lock file " + Path() + " (" + why + "); nothing written";
+}
+
+std::string CannotLock(CFolderLock::Use use, const std::string& why) {
+    return "cannot lock the game folder with " + Path() + " (" + why + ")" + Ending(use);
+}
+
+} // namespace folder_lock_text

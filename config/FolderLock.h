@@ -1,0 +1,58 @@
+#pragma once
+// One writer at a time on a game folder, for every program that writes its settings:
+// the settings window and each quorvel-cfg run read the record, change it and write
+// both files, and two of them interleaved would lose one's change or tear the pair.
+// Readers share the lock, a writer holds it alone.
+//
+// It is a byte-range lock on a small file of its own in the system folder,
+// quorvel-cfg.lock: an fcntl() open-file-description lock natively, LockFileEx() on
+// Windows, which Wine turns into a POSIX lock on the same Unix file. So every run
+// sees it, however the folder is spelled (through a symbolic link, as C:\ or Z:\,
+// from another Wine prefix), natively and under Wine alike: the kernel keys the lock
+// by the file itself. Not a range of a settings file: Windows programs, this store
+// and the game, open those unshared, and a handle kept for the lock would make their
+// opens fail.
+//
+// The lock file stays once made (removing it would let two runs lock two files), so
+// it is made readable and writable for everyone whatever the umask: a run under sudo
+// or another player sharing the folder must not shut the others out. It is found by
+// the settings files' case rule, opened without following a link and without
+// waiting on a FIFO, and must be a regular file; nothing is ever made outside the
+// system folder. Where it cannot be made (a read-only folder or disc) readers go on
+// without it, since no one can write there either; but while a lock file is there, a
+// reader never reads without holding it.
+
+#include <string>
+
+class CPatience;
+
+class CFolderLock {
+  public:
+    enum class Use { Read, Write };
+
+    static const char kFileName[];
+
+    CFolderLock() = default;
+    ~CFolderLock() { Release(); }
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+
+    // Waits for the lock of the current directory's game folder as long as
+    // `patience` allows. False with a one-line reason when it did not come. A held
+    // lock is let go first.
+    bool Acquire(Use use, const CPatience& patience, std::string& reason);
+    void Release();
+    bool Holds(Use use) const { return m_held && (use == Use::Read || m_use == Use::Write); }
+    // The last Acquire failed only because the wait ran out (another run held on).
+    bool TimedOut() const { return m_timedOut; }
+
+  private:
+    bool m_held = false;
+    bool m_timedOut = false;
+    Use m_use = Use::Read;
+#ifdef _WIN32
+    void* m_file = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The guard over the settings pair, for every program that reads or writes it: the
+// settings window and quorvel-cfg alike. A session holds the game folder's lock
+// (CFolderLock), loads both files under it, and saves both with both opened before
+// either is written and the ending signals held from the first open to the last
+// close, so no one is left with one file new and the other old. A file another
+// program holds open may be waited for; a wait holds no settings file open and no
+// signal back.
+//
+// What a load learns (which file was there but unreadable) stays in the session, not
+// in the process: the window's record loads while the program's static objects are
+// still being built.
+
+#include <string>
+
+#include "config/FolderLock.h"
+
+class CConfigData;
+class CPatience;
+
+class CSettingsSession {
+  public:
+    using Use = CFolderLock::Use;
+
+    CSettingsSession() = default;
+    CSettingsSession(const CSettingsSession&) = delete;
+    CSettingsSession& operator=(const CSettingsSession&) = delete;
+
+    // Takes the lock of the current directory's game folder, waiting for a turn as
+    // long as `patience` allows; false with a one-line reason when it did not come.
+    bool Lock(Use use, const CPatience& patience, std::string& reason);
+    void Unlock() { m_lock.Release(); }
+    bool Holds(Use use) const { return m_lock.Holds(use); }
+    bool LockTimedOut() const { return m_lock.TimedOut(); }
+
+    // Both files into `record`, as the start-up load does: from an all-zero record,
+    // each file's defaults standing in for whatever failed. With `patience`, a file
+    // that another program holds open is waited for, since its failed load says
+    // nothing of its contents; false when it was still held when patience ran out.
+    bool Load(CConfigData& record, const CPatience* patience);
+    // A settings file that was there at the last Load but could not be read, as one
+    // line naming it and why; empty when there was none. Missing, short and
+    // wrong-version files are not among them: their defaults are what the game uses.
+    std::string Unreadable() const;
+
+    struct SaveResult {
+        bool written = false;       // both files opened, written and closed cleanly
+        bool configFailed = false;  // config.dat could not be opened, or written
+        bool config2Failed = false; // the same for config2.dat
+        bool heldOpen = false;      // another program held a file open to the end
+    };
+    // Opens both files, then writes config.dat and config2.dat; when either cannot
+    // be opened, neither is written. With `patience`, a file held open by another
+    // program is waited for, with both closed (one this try made removed again) and
+    // the signals let go meanwhile.
+    SaveResult SaveBoth(const CConfigData& record, const CPatience* patience);
+
+  private:
+    CFolderLock m_lock;
+    std::string m_unreadable;
+};

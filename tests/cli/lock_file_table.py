@@ -1,0 +1,199 @@
+#!/usr/bin/env python3
+"""What both builds of quorvel-cfg do with a hostile game folder, as a table.
+
+For the lock file in each odd state (a FIFO, a folder, links to a FIFO, to
+/dev/null, to a regular file and to nowhere), get and set, natively and as the Windows program under Wine:
+exit status 1 within seconds, one line that names the lock file in words (never a
+bare Windows error number), nothing written, nothing made outside the game folder.
+An upper-case lock file alone is the one both builds lock. Then, natively, a
+file-size limit: a save and an export fail with one line and exit status 1, and a
+settings file the save made is removed again; and, where a small file system can be
+mounted (root), a first save through a dangling link onto a full disk removes the
+file it made in both builds, and leaves the link.
+
+usage: lock_file_table.py ROOT WORK   (WINEPREFIX is set)
+"""
+import os
+import resource
+import shutil
+import subprocess
+import sys
+
+ROOT, WORK = sys.argv[1:3]
+BUILDS = {
+    "native": [f"{ROOT}/build/native/cli/quorvel-cfg"],
+    "windows": ["wine", f"{ROOT}/build/windows/cli/quorvel-cfg.exe"],
+}
+GAME = f"{WORK}/hostile/Game"
+OUTSIDE = f"{WORK}/hostile/outside"
+LOCK = f"{GAME}/system/quorvel-cfg.lock"
+failures = []
+
+
+def fresh_folder():
+    shutil.rmtree(f"{WORK}/hostile", ignore_errors=True)
+    os.makedirs(f"{GAME}/system")
+    os.makedirs(OUTSIDE)
+    with open(f"{GAME}/system/config.dat", "wb") as f:
+        f.write(bytes(192))
+    with open(f"{GAME}/system/config2.dat", "wb") as f:
+        f.write((995).to_bytes(4, "little") + bytes(24))
+
+
+def disk():
+    found = {}
+    for name in ("config.dat", "config2.dat"):
+        path = f"{GAME}/system/{name}"
+        found[name] = open(path, "rb").read() if os.path.isfile(path) else None
+    return found
+
+
+def run(build, *args, preexec=None, stdout=subprocess.PIPE):
+    try:
+        done = subprocess.run(BUILDS[build] + ["--dir", GAME, *args], stdin=subprocess.DEVNULL,
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=30,
+                              preexec_fn=preexec)
+    except subprocess.TimeoutExpired:
+        return None, "", "timed out: it waited"
+    out = done.stdout.decode("utf-8", "replace") if done.stdout else ""
+    return done.returncode, out, done.stderr.decode("utf-8", "replace")
+
+
+def check(row, ok, detail):
+    print(f"  {'ok  ' if ok else 'FAIL'} {row}" + ("" if ok else f": {detail}"))
+    if not ok:
+        failures.append(row)
+
+
+LOCK_STATES = {
+    "a FIFO": lambda: os.mkfifo(LOCK),
+    "a link to a FIFO": lambda: (os.mkfifo(f"{OUTSIDE}/fifo"), os.symlink(f"{OUTSIDE}/fifo", LOCK)),
+    "a link to /dev/null": lambda: os.symlink("/dev/null", LOCK),
+    "a dangling link": lambda: os.symlink(f"{OUTSIDE}/made", LOCK),
+    "a folder": lambda: os.mkdir(LOCK),
+    "a link to a regular file": lambda: (open(f"{OUTSIDE}/file", "wb").close(),
+                                         os.symlink(f"{OUTSIDE}/file", LOCK)),
+}
+
+
+def lock_states():
+    print("the lock file in odd states")
+    for build in BUILDS:
+        for state, make in LOCK_STATES.items():
+            for args in (["get", "FullScreen"], ["set", "FullScreen=1"]):
+                fresh_folder()
+                make()
+                before = disk()
+                status, out, err = run(build, *args)
+                lines = err.splitlines()
+                ok = (status == 1 and out == "" and len(lines) == 1
+                      and "system/quorvel-cfg.lock" in err and "not a regular file" in err
+                      and ("link" in err or "link" not in state)
+                      and "Windows error" not in err
+                      and disk() == before and not os.path.exists(f"{OUTSIDE}/made"))
+                check(f"{build}, {state}, {args[0]}", ok, f"status {status}, err {err!r}")
+
+
+def upper_case_lock():
+    print("an upper-case lock file alone")
+    for build in BUILDS:
+        fresh_folder()
+        open(f"{GAME}/system/QUORVEL-CFG.LOCK", "wb").close()
+        status, out, err = run(build, "set", "FullScreen=1")
+        names = sorted(os.listdir(f"{GAME}/system"))
+        check(f"{build}", status == 0 and "quorvel-cfg.lock" not in names,
+              f"status {status}, {names}, {err!r}")
+
+
+def names_in_any_case():
+    """Names differing only in case, no exact one: both builds take the same file,
+    the one Wine takes (the first in the folder's own order), for the system
+    folder, the settings files and the lock."""
+    print("names in any case: both builds take the same one")
+    for rounds in range(4):
+        shutil.rmtree(f"{WORK}/hostile", ignore_errors=True)
+        os.makedirs(OUTSIDE)
+        key = 0x41
+        folders = ["SYSTEM", "System", "sYSTEM"][: 1 + rounds % 3]
+        for folder in folders:
+            os.makedirs(f"{WORK}/hostile/Game/{folder}")
+            for name in ["CONFIG.DAT", "cONFIG.DAT", "Config.dat", "config.DAT"][: 2 + rounds % 3]:
+                with open(f"{WORK}/hostile/Game/{folder}/{name}", "wb") as f:
+                    f.write(key.to_bytes(4, "little") + bytes(188))
+                key += 1
+        seen = {build: run(build, "get", "key.1.up")[1] for build in BUILDS}
+        check(f"{len(folders)} folders, round {rounds}", len(set(seen.values())) == 1 and seen["native"],
+              f"{seen}")
+        # And a writer: both builds lock the same lock file.
+        for build in BUILDS:
+            run(build, "set", "FullScreen=1")
+        locks = [p for folder in folders for p in os.listdir(f"{WORK}/hostile/Game/{folder}")
+                 if p.lower() == "quorvel-cfg.lock"]
+        check(f"{len(folders)} folders, round {rounds}: one lock file", len(locks) == 1, f"{locks}")
+
+
+def no_file_size(limit_bytes):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit_bytes, limit_bytes))
+    return limit
+
+
+def file_size_limit():
+    print("a file-size limit (ulimit -f 0), natively")
+    fresh_folder()
+    os.remove(f"{GAME}/system/config2.dat")
+    before = disk()
+    status, out, err = run("native", "set", "FullScreen=1", preexec=no_file_size(0))
+    # The limit refuses every write, so both saves fail: each says so in its line.
+    check("set with config2.dat missing",
+          status == 1 and out == "" and "えらー: ファイル、system/config2.dat" in err
+          and disk() == before and not os.path.exists(f"{GAME}/system/config2.dat"),
+          f"status {status}, err {err!r}, {os.listdir(f'{GAME}/system')}")
+    fresh_folder()
+    with open(f"{WORK}/export.json", "wb") as target:
+        status, out, err = run("native", "export", preexec=no_file_size(0), stdout=target)
+    check("export > FILE", status == 1 and len(err.splitlines()) == 1
+          and "cannot write to standard output: File too large" in err,
+          f"status {status}, err {err!r}")
+
+
+def full_disk_through_dangling_link():
+    print("a first save through a dangling link onto a full disk")
+    full = f"{WORK}/full"
+    os.makedirs(full, exist_ok=True)
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
+                                           stderr=subprocess.DEVNULL).returncode != 0:
+        print("  skipped: no small file system can be mounted here")
+        return
+    try:
+        try:
+            with open(f"{full}/fill", "wb") as fill:
+                while True:
+                    fill.write(bytes(4096))
+                    fill.flush()
+        except OSError:
+            pass  # full
+        for build in BUILDS:
+            fresh_folder()
+            os.remove(f"{GAME}/system/config2.dat")
+            os.symlink(f"{full}/target", f"{GAME}/system/config2.dat")
+            status, out, err = run(build, "set", "FullScreen=1")
+            check(f"{build}", status == 1 and not os.path.exists(f"{full}/target")
+                  and os.path.islink(f"{GAME}/system/config2.dat"),
+                  f"status {status}, {os.listdir(full)}, err {err!r}")
+    finally:
+        subprocess.run(["umount", full])
+
+
+def main():
+    lock_states()
+    upper_case_lock()
+    names_in_any_case()
+    file_size_limit()
+    full_disk_through_dangling_link()
+    if failures:
+        print(f"{len(failures)} rows failed", file=sys.stderr)
+        sys.exit(1)
+
+
+main()

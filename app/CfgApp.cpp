@@ -37,5 +37,6 @@ void CCfgApp::UseChosenLanguage() {
     CString text;
     text.Format(CString::FromResource(IDS_BAD_LANGUAGE), source, value, source, value);
     CMessageBox::Show(nullptr, SjisToUtf16(text.GetString()),
-                      SjisToUtf16(CString::FromResource(IDS_WARNING_CAPTION).GetString()), MB_OK);
+                      SjisToUtf16(CString::FromResource(IDS_BAD_LANGUAGE_CAPTION).GetString()),
+                      MB_OK);
 }

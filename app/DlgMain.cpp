@@ -29,6 +29,11 @@ const UINT kTabCaptions[CDlgMain::kPageCount] = {IDS_TAB_DRAWING, IDS_TAB_GAME, 
 constexpr int kPageLeft = 20;
 constexpr int kPageTop = 35;
 
+// The room around each tab's text, the tab control's own at 100%. The control keeps it in
+// pixels whatever the scale, so it is given again for every DPI.
+constexpr int kTabPaddingX = 6;
+constexpr int kTabPaddingY = 3;
+
 } // namespace
 
 CDlgMain::CDlgMain(CWnd* parent)
@@ -45,6 +50,8 @@ const MessageTable* CDlgMain::GetMessageTable() const {
         OnControlEntry(BN_CLICKED, IDC_RESET_ALL, &CDlgMain::OnResetAll),
         OnMessageEntry(WM_DPICHANGED, &CDlgMain::OnDpiChanged),
         OnMessageEntry(WM_SYSCOMMAND, &CDlgMain::OnSysCommand),
+        OnMessageEntry(WM_MEASUREITEM, &CDlgMain::OnMeasureItem),
+        OnMessageEntry(WM_DRAWITEM, &CDlgMain::OnDrawItem),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -67,6 +74,7 @@ BOOL CDlgMain::OnInitDialog() {
         item.pszText = caption.data();
         tab->SendMessage(TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     }
+    PadTabs(CDpi::OfWindow(m_hWnd));
 
     CreatePages();
     MeasurePages();
@@ -90,10 +98,29 @@ void CDlgMain::AddLanguageMenuItem() {
     if (menu == nullptr)
         return;
     const std::wstring text = SjisToUtf16(CString::FromResource(IDS_MENU_ENGLISH).GetString());
-    const UINT checked =
-        CLanguageSetting::Current() == Language::English ? MF_CHECKED : MF_UNCHECKED;
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, MF_STRING | checked, IDM_ENGLISH, text.c_str());
+    m_languageItem.Append(menu, IDM_ENGLISH, CLanguageSetting::Current() == Language::English, text,
+                          CDpi::OfWindow(m_hWnd));
+}
+
+LRESULT CDlgMain::OnMeasureItem(WPARAM, LPARAM lParam) {
+    if (!m_languageItem.Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+        return Default();
+    return TRUE;
+}
+
+LRESULT CDlgMain::OnDrawItem(WPARAM, LPARAM lParam) {
+    if (!m_languageItem.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+        return Default();
+    return TRUE;
+}
+
+void CDlgMain::PadTabs(UINT dpi) {
+    CWnd* tab = GetDlgItem(IDC_TAB);
+    tab->SendMessage(TCM_SETPADDING, 0,
+                     MAKELPARAM(CDpi::Scale(kTabPaddingX, dpi), CDpi::Scale(kTabPaddingY, dpi)));
+    // The control measures its tabs anew when it gets a font: the same one again.
+    tab->SendMessage(WM_SETFONT, static_cast<WPARAM>(tab->SendMessage(WM_GETFONT)), TRUE);
 }
 
 LRESULT CDlgMain::OnSysCommand(WPARAM wParam, LPARAM) {
@@ -226,6 +253,8 @@ LRESULT CDlgMain::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     // The message carries the new DPI; the window may not report it yet while the
     // message is being handled.
     PlacePages(LOWORD(wParam));
+    PadTabs(LOWORD(wParam));
+    m_languageItem.UseDpi(LOWORD(wParam));
     UseIconsForDpi();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "language/Language.h"
 #include "ui/Dialog.h"
 #include "ui/IconHandle.h"
+#include "ui/MenuItemText.h"
 
 class CCfgDialogBase;
 
@@ -38,6 +39,9 @@ class CDlgMain : public CDialog {
     // The system menu's "English (英語)" switches the language; every other command
     // gets the default processing.
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    // The language item drawn by us where the menu's font lacks its Japanese.
+    LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
     // The window and its four pages anew in `language`, each page showing what the old
     // one showed, the same tab selected. False when no window could be made in that
     // language: the old one stays, in its language.
@@ -54,6 +58,7 @@ class CDlgMain : public CDialog {
     CIconHandle m_dpiBigIcon;
     CIconHandle m_dpiSmallIcon;
     bool m_switchingLanguage = false;
+    CMenuItemText m_languageItem;
 
   private:
     void CreatePages();
@@ -64,6 +69,8 @@ class CDlgMain : public CDialog {
     // The system menu's check item for English, checked while English is in use.
     void AddLanguageMenuItem();
     void UseIconsForDpi();
+    // The tab control's padding, scaled to `dpi`.
+    void PadTabs(UINT dpi);
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).
     bool ConfirmCloseWithoutSaving();

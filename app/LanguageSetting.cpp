@@ -7,6 +7,7 @@
 #include <string>
 
 #include "input/KeyCode2Str.h"
+#include "ui/LateFunction.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/TextCodec.h"
 
@@ -17,8 +18,17 @@ const wchar_t kValue[] = L"Language";
 const wchar_t kVariable[] = L"QUORVEL_CONFIG_LANG";
 
 std::optional<std::string> CommandLineValue() {
+    // A "/lang" argument has "lang" in the command line. Without it shell32, which
+    // splits the command line as every program does and brings a lot along, stays unloaded.
+    std::wstring line = ::GetCommandLineW();
+    ::CharLowerBuffW(line.data(), static_cast<DWORD>(line.size()));
+    if (line.find(L"lang") == std::wstring::npos)
+        return std::nullopt;
+    static CLateFunction<decltype(::CommandLineToArgvW)> commandLineToArgv(L"shell32.dll",
+                                                                           "CommandLineToArgvW");
+    auto* split = commandLineToArgv.Get();
     int count = 0;
-    LPWSTR* args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    LPWSTR* args = split != nullptr ? split(::GetCommandLineW(), &count) : nullptr;
     if (args == nullptr)
         return std::nullopt;
     std::optional<std::string> value;

@@ -1,10 +1,9 @@
 #include "input/DlgPadConfig.h"
 
 #include <commctrl.h>
-#include <mmsystem.h>
-
 #include <cstring>
 
+#include "input/Joystick.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
@@ -49,7 +48,7 @@ void ReadPad(int pad, CPadPressReader::PadReading& reading) {
     info.dwSize = sizeof info;
     info.dwFlags = JOY_RETURNALL;
     reading = CPadPressReader::PadReading{};
-    if (::joyGetPosEx(JOYSTICKID1 + static_cast<UINT>(pad), &info) != JOYERR_NOERROR)
+    if (CJoystick::GetPosEx(JOYSTICKID1 + static_cast<UINT>(pad), info) != JOYERR_NOERROR)
         return;
     reading.present = true;
     reading.buttons = info.dwButtons;

@@ -96,6 +96,8 @@
 #define IDS_CLOSE_QUESTION 4011
 #define IDS_MENU_ENGLISH 4012
 #define IDS_BAD_LANGUAGE 4013
+// The caption of the box about a bad language: read by whoever asked for either language
+#define IDS_BAD_LANGUAGE_CAPTION 4300
 // Pad dialog list items, formatted with the number from 1
 #define IDS_PAD_ITEM 4016
 #define IDS_PAD_BUTTON_ITEM 4017

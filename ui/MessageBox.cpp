@@ -7,6 +7,7 @@
 #include "ui/Dpi.h"
 #include "ui/FontDC.h"
 #include "ui/FontFallback.h"
+#include "ui/LineBreaker.h"
 #include "ui/TextCodec.h"
 
 namespace {
@@ -104,6 +105,25 @@ HWND AddControl(HWND box, const wchar_t* className, const std::wstring& text, DW
     return control;
 }
 
+// `text` in lines no wider than `maxWidth` in the font of `dc`, broken where Japanese and
+// English readers expect it (CLineBreaker), not wherever the width runs out.
+std::wstring BrokenText(HDC dc, const std::wstring& text, int maxWidth) {
+    const CLineBreaker breaker(maxWidth, [dc](std::u16string_view piece) {
+        SIZE extent = {};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(piece.data()),
+                                static_cast<int>(piece.size()), &extent);
+        return static_cast<int>(extent.cx);
+    });
+    std::wstring broken;
+    for (const std::u16string& line :
+         breaker.Break({reinterpret_cast<const char16_t*>(text.data()), text.size()})) {
+        broken.append(reinterpret_cast<const wchar_t*>(line.data()), line.size());
+        broken += L'\n';
+    }
+    broken.pop_back(); // Break gives one line at least
+    return broken;
+}
+
 // Measures the text in the dialog's font and lays out icon, text and the row of buttons.
 void Layout(HWND hWnd, const Box& box) {
     const auto font = reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0));
@@ -112,12 +132,13 @@ void Layout(HWND hWnd, const Box& box) {
     const SIZE gap = DialogUnits(hWnd, kButtonGap, kButtonGap);
     const SIZE maxText = DialogUnits(hWnd, kMaxTextWidth, 0);
 
-    RECT text = {0, 0, maxText.cx, 0};
+    RECT text = {0, 0, 0, 0};
+    std::wstring lines;
     int buttonWidth = button.cx;
     {
         const CFontDC dc(hWnd, font);
-        ::DrawTextW(dc, box.text.c_str(), -1, &text,
-                    DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        lines = BrokenText(dc, box.text, maxText.cx);
+        ::DrawTextW(dc, lines.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX);
         for (int id : box.buttons->ids) {
             const std::wstring label = Label(id);
             SIZE extent = {};
@@ -137,7 +158,8 @@ void Layout(HWND hWnd, const Box& box) {
         textLeft += iconSize + margin.cx;
         contentHeight = std::max<int>(contentHeight, iconSize);
     }
-    HWND label = AddControl(hWnd, L"Static", box.text, SS_LEFT | SS_NOPREFIX, kIdText, font);
+    // The lines are ours: the control must not break them again.
+    HWND label = AddControl(hWnd, L"Static", lines, SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdText, font);
     ::MoveWindow(label, textLeft, margin.cy + (contentHeight - text.bottom) / 2, text.right,
                  text.bottom, FALSE);
 

@@ -10,7 +10,9 @@
 // Japanese, as a Japanese Windows labels them. It is an ordinary "#32770" dialog owned by
 // `owner` and modal to it; Enter presses the default button; Escape and the close box
 // answer as in the system's box (IDCANCEL, or IDOK for a box with only OK; nothing when
-// the box has neither). When no installed face has the glyphs either, the system's box
+// the box has neither). Its text breaks into lines by the rules of CLineBreaker (no line
+// starts with 。 or ッ, none ends with 「), which a box of fixed width in a fallback face
+// cannot leave to chance. When no installed face has the glyphs either, the system's box
 // is shown.
 
 #include <windows.h>

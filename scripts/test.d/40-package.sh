@@ -39,7 +39,8 @@ if raw.replace(b"\r\n", b"").count(b"\n") or raw.replace(b"\r\n", b"").count(b"\
 if not raw.endswith(b"\r\n"):
     problems.append("no line end at the end")
 text = raw[3:].decode("utf-8")  # raises on bytes that are not UTF-8
-for needle in ("quorvel_config " + version, "ダブルクリック", "Double-click", "Wine", "Proton"):
+for needle in ("quorvel_config " + version, "ダブルクリック", "Double-click", "Wine", "Proton",
+               "VirtualStore", "自分のフォルダ", "a folder of your own"):
     if needle not in text:
         problems.append(f"no '{needle}'")
 if problems:

@@ -154,7 +154,8 @@ TEST_F(WindowLanguage, AValueThatNamesNoLanguageIsNamedInABoxAndJapaneseIsUsed) 
         Remember(c.remembered);
         ::SetEnvironmentVariableW(kVariable, c.environment);
         ProgramRunner program(QV_PROGRAM_PATH, m_dir.Root(), c.arguments);
-        HWND box = program.WaitForWindow("警告");
+        // Titled for a reader of either language.
+        HWND box = program.WaitForWindow("警告 / Warning");
         ASSERT_NE(box, nullptr) << "no box";
         const std::string text = BoxText(box);
         EXPECT_NE(text.find(c.named), std::string::npos) << text;

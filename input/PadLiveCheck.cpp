@@ -39,6 +39,8 @@ CPadLiveCheck::Result CPadLiveCheck::Read(const CPadPressReader::Readings& pads,
         m_chosenButton = LowestNewListed(pads[action.pad], m_held[action.pad]);
     }
     const bool choseNow = action.kind != Kind::None;
+    if (choseNow)
+        m_chosenFocus = focus;
 
     auto lights = [&](int pad, int button) {
         if (pad != shownPad)
@@ -63,7 +65,8 @@ CPadLiveCheck::Result CPadLiveCheck::Read(const CPadPressReader::Readings& pads,
                 m_lastUnmapped = Note{Note::Kind::Unmapped, pad, button};
         }
     }
-    if (m_chosenPad >= 0 && !IsDown(pads[m_chosenPad], m_chosenButton)) {
+    if (m_chosenPad >= 0 &&
+        (!IsDown(pads[m_chosenPad], m_chosenButton) || focus != m_chosenFocus)) {
         m_chosenPad = -1;
         m_chosenButton = -1;
     }
@@ -109,4 +112,5 @@ void CPadLiveCheck::Forget() {
     m_lastUnmapped = Note{};
     m_chosenPad = -1;
     m_chosenButton = -1;
+    m_chosenFocus = CPadPressReader::List::None;
 }

@@ -41,7 +41,8 @@ class CPadLiveCheck {
     };
 
     // `shown`: the four buttons of `shownPad` as the lists show them once `action` is
-    // done; `focus`: the list that has the keyboard focus.
+    // done; `focus`: the list that has the keyboard focus then (the next list after a
+    // chosen button).
     Result Read(const CPadPressReader::Readings& pads, int shownPad,
                 const int (&shown)[kGameButtonCount], CPadPressReader::List focus,
                 const CPadPressReader::Action& action);
@@ -54,7 +55,9 @@ class CPadLiveCheck {
     bool m_known[CPadPressReader::kPadCount] = {};
     std::uint32_t m_held[CPadPressReader::kPadCount] = {};
     Note m_lastUnmapped;
-    // The press that chose, while it is held.
+    // The press that chose, while it is held and the focus stays where the choice left
+    // it: once the player moves the focus on, that list waits for it like for any other.
     int m_chosenPad = -1;
     int m_chosenButton = -1;
+    CPadPressReader::List m_chosenFocus = CPadPressReader::List::None;
 };

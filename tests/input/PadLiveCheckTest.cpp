@@ -124,6 +124,18 @@ const std::vector<LiveCase>& Cases() {
          Held(4, 5),
          1},
         {"NoListFocusedNothingWaits", {At(List::None, {{1, Down({7})}})}, 0, kNoNote, 1},
+        // The press that showed pad 1 in the pad list is still down when the player moves
+        // on to A: A waits for it.
+        {"PadShownByAPressThenTheFocusMovesToA",
+         {At(List::Pad), At(List::Pad, {{1, Down({3})}}), At(List::A, {{1, Down({3})}})},
+         kC,
+         Held(1, 3),
+         1},
+        {"PadShownByAPressStillHeldInThePadList",
+         {At(List::Pad), At(List::Pad, {{1, Down({3})}}), At(List::Pad, {{1, Down({3})}})},
+         kC,
+         kNoNote,
+         1},
     };
     return cases;
 }
@@ -153,7 +165,11 @@ TEST_P(PadLiveCheckTest, LastReadingLightsAndNames) {
         int shown[4];
         for (int b = 0; b < 4; ++b)
             shown[b] = block[b * 6 + shownPad];
-        result = live.Read(pads, shownPad, shown, reading.focus, action);
+        // The focus moves on after a chosen button, before the live check reads.
+        const List focus = action.kind == CPadPressReader::Action::Kind::ChooseButton
+                               ? action.nextFocus
+                               : reading.focus;
+        result = live.Read(pads, shownPad, shown, focus, action);
     }
     EXPECT_EQ(result.lit, c.lit);
     EXPECT_EQ(result.note.kind, c.note.kind);

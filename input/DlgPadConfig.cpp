@@ -310,6 +310,8 @@ void CDlgPadConfig::PlaceNotes() {
         return;
     const RECT box = RectIn(m_hWnd, frame);
     const int markLine = LineHeight(m_hWnd, m_markFont.Get());
+    // Once the window shows, what a control leaves must be drawn again.
+    const BOOL repaint = ::IsWindowVisible(m_hWnd);
     for (int b = 0; b < kGameButtonCount; ++b) {
         const RECT list = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, kButtonLists[b]));
         HWND mark = ::GetDlgItem(m_hWnd, kMarks[b]);
@@ -317,15 +319,15 @@ void CDlgPadConfig::PlaceNotes() {
         const int right = box.right - AcrossUnits(m_hWnd, kFrameMargin);
         const int height = HasTwoLines(mark) ? 2 * markLine : markLine;
         const int top = (list.top + list.bottom - height) / 2;
-        ::MoveWindow(mark, left, top, right - left, height, FALSE);
+        ::MoveWindow(mark, left, top, right - left, height, repaint);
     }
     const int twoLines = 2 * LineHeight(m_hWnd, FontOf(m_hWnd));
     const int noteTop = box.bottom + DownUnits(m_hWnd, kNoteGap);
     ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), box.left, noteTop, box.right - box.left,
-                 twoLines, FALSE);
+                 twoLines, repaint);
     const int legendTop = noteTop + twoLines + DownUnits(m_hWnd, kLegendGap);
     ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_LEGEND), box.left, legendTop, box.right - box.left,
-                 twoLines, FALSE);
+                 twoLines, repaint);
 }
 
 void CDlgPadConfig::GrowToHoldNotes() {

@@ -5,6 +5,7 @@
 #include "input/PadReadings.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
+#include "ui/Dpi.h"
 #include "ui/String.h"
 
 IMPLEMENT_DYNAMIC(CDlgInputAssign, CDialog)
@@ -38,6 +39,7 @@ const MessageTable* CDlgInputAssign::GetMessageTable() const {
         OnMessageEntry(WM_ACTIVATE, &CDlgInputAssign::OnActivate),
         OnMessageEntry(WM_TIMER, &CDlgInputAssign::OnTimer),
         OnMessageEntry(WM_CTLCOLORSTATIC, &CDlgInputAssign::OnCtlColorStatic),
+        OnMessageEntry(WM_DPICHANGED, &CDlgInputAssign::OnDpiChanged),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -76,28 +78,17 @@ BOOL CDlgInputAssign::OnInitDialog() {
 }
 
 void CDlgInputAssign::AddHint() {
-    RECT client = {};
-    ::GetClientRect(m_hWnd, &client);
-    LONG lowest = 0;
-    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        RECT rect = {};
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        if (rect.bottom > lowest)
-            lowest = rect.bottom;
-    }
-    const RECT gap = Units(m_hWnd, kHintMargin, kHintGap, kHintMargin, kHintHeight);
     HWND hint =
-        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                          gap.left, lowest + gap.top, client.right - 2 * gap.left, gap.bottom,
-                          m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ASSIGN_HINT)),
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                          0, m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ASSIGN_HINT)),
                           ::GetModuleHandleW(nullptr), nullptr);
     if (hint == nullptr)
         return;
     ::SendMessageW(hint, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
     GetDlgItem(IDC_ASSIGN_HINT)->SetWindowText(CString::FromResource(IDS_ASSIGN_HINT));
-    const LONG needed = lowest + gap.top + gap.bottom + gap.top;
+    const LONG needed = PlaceHint();
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
     if (needed > client.bottom) {
         RECT window = {};
         ::GetWindowRect(m_hWnd, &window);
@@ -105,6 +96,38 @@ void CDlgInputAssign::AddHint() {
                        window.bottom - window.top + needed - client.bottom,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+LONG CDlgInputAssign::PlaceHint() {
+    HWND hint = ::GetDlgItem(m_hWnd, IDC_ASSIGN_HINT);
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    LONG lowest = 0;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == hint)
+            continue;
+        RECT rect = {};
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        if (rect.bottom > lowest)
+            lowest = rect.bottom;
+    }
+    const RECT gap = Units(m_hWnd, kHintMargin, kHintGap, kHintMargin, kHintHeight);
+    ::MoveWindow(hint, gap.left, lowest + gap.top, client.right - 2 * gap.left, gap.bottom,
+                 ::IsWindowVisible(m_hWnd));
+    return lowest + gap.top + gap.bottom + gap.top;
+}
+
+LRESULT CDlgInputAssign::OnDpiChanged(WPARAM, LPARAM lParam) {
+    // The dialog manager rescales the template's controls and font first.
+    Default();
+    CDpi::TakeSuggestedRect(m_hWnd, lParam);
+    SendDlgItemMessage(IDC_ASSIGN_HINT, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0),
+                       FALSE);
+    PlaceHint();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return 0;
 }
 
 LRESULT CDlgInputAssign::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
@@ -162,8 +185,10 @@ void CDlgInputAssign::StopReading() {
 }
 
 void CDlgInputAssign::ReadInputs() {
+    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
+    // so a moment in which another window is active cannot end the live check.
     if (::GetActiveWindow() != m_hWnd) {
-        StopReading();
+        m_litLabels.Light(0);
         return;
     }
     CInputLiveCheck::KeysDown down;

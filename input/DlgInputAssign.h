@@ -43,6 +43,9 @@ class CDlgInputAssign : public CDialog {
     // The line below the lists that tells how to try the live check; the window grows to
     // hold it.
     void AddHint();
+    // Below the lowest control, across the window; the client height that holds it.
+    LONG PlaceHint();
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);

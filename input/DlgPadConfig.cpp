@@ -482,8 +482,14 @@ void CDlgPadConfig::StopReadingPads() {
 }
 
 void CDlgPadConfig::ReadPads() {
+    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
+    // so a moment in which another window is active cannot end the reading. What is held
+    // when the window is active again was held before.
     if (::GetActiveWindow() != m_hWnd) {
-        StopReadingPads();
+        m_padPresses.Forget();
+        m_live.Forget();
+        m_litLabels.Light(0);
+        ShowNote(CPadLiveCheck::Note{});
         return;
     }
     CPadPressReader::Readings pads;

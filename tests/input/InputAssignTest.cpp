@@ -189,7 +189,16 @@ TEST_P(InputAssignKeys, LightTheirKeyboardsRowWhileDown) {
         for (WORD key : c.keys)
             SendKeyDown(key, IsArrow(key));
     });
-    m_driver.WaitFor("the rows lit", [&] { return LitLabels(m_dlg.m_hWnd, kRows) == c.lit; });
+    // Held keys repeat, and so do these: Wine may take the key state from the X keyboard
+    // when the window gets the X focus, which forgets a key pressed only by SendInput.
+    int ticks = 0;
+    m_driver.WaitFor("the rows lit", [&] {
+        if (++ticks % 20 == 0) {
+            for (WORD key : c.keys)
+                SendKeyDown(key, IsArrow(key));
+        }
+        return LitLabels(m_dlg.m_hWnd, kRows) == c.lit;
+    });
     Step("keys up", [&](HWND) {
         for (WORD key : c.keys)
             SendKeyUp(key, IsArrow(key));

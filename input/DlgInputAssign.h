@@ -2,8 +2,16 @@
 // Input-to-player assignment: which of the six players each of the eight inputs
 // (keyboard 1, keyboard 2, pads 1 to 6) controls. Edits a working copy of PlayerAssign,
 // which every way of closing commits to g_config.
+//
+// While the window is active it reads the keyboard and the pads about 30 times a second:
+// an input's label lights while a key of its set of eight, or any button of its pad, is
+// down, so a player with several pads sees which one is which. The keys of both sets do
+// not reach the lists (an arrow key would change the focused list), but while a list is
+// dropped every key works on it as usual.
 
 #include "config/ConfigData.h"
+#include "input/InputLiveCheck.h"
+#include "input/LitLabels.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
@@ -20,6 +28,8 @@ class CDlgInputAssign : public CDialog {
     // Selection i of list 1054 + i (-1: none) stands for entry i.
     int m_selections[kInputCount] = {};
 
+    BOOL PreTranslateMessage(MSG* msg) override;
+
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -28,4 +38,21 @@ class CDlgInputAssign : public CDialog {
     void OnCancel() override;
 
     const MessageTable* GetMessageTable() const override;
+
+  private:
+    // The line below the lists that tells how to try the live check; the window grows to
+    // hold it.
+    void AddHint();
+    // Below the lowest control, across the window; the client height that holds it.
+    LONG PlaceHint();
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    void StopReading();
+    void ReadInputs();
+
+    CInputLiveCheck m_live{g_config.KeyAssign};
+    CLitLabels m_litLabels;
+    bool m_reading = false;
 };

@@ -1,15 +1,20 @@
 #include "input/DlgPadConfig.h"
 
 #include <commctrl.h>
-#include <cstring>
 
-#include "input/Joystick.h"
+#include <cstring>
+#include <string>
+
+#include "input/PadClashes.h"
+#include "input/PadReadings.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Dpi.h"
+#include "ui/FontDC.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/String.h"
+#include "ui/TextCodec.h"
 
 IMPLEMENT_DYNAMIC(CDlgPadConfig, CDialog)
 
@@ -17,6 +22,9 @@ namespace {
 // The lists of A, B, C and D, in game button order (the template has D before C).
 constexpr int kButtonLists[CDlgPadConfig::kGameButtonCount] = {IDC_PAD_BUTTON_A, IDC_PAD_BUTTON_B,
                                                                IDC_PAD_BUTTON_C, IDC_PAD_BUTTON_D};
+// Their clash marks, in the same order.
+constexpr int kMarks[CDlgPadConfig::kGameButtonCount] = {IDC_PAD_MARK_A, IDC_PAD_MARK_B,
+                                                         IDC_PAD_MARK_C, IDC_PAD_MARK_D};
 
 // The five lists, placed at their template corners in dialog units: each beside its
 // label, on the label's row. Dialog units follow the dialog's font, as the labels do, so
@@ -38,26 +46,19 @@ constexpr struct {
     {IDC_PAD_BUTTON_D, CPadPressReader::List::D},
 };
 
-// A reading every 30 ms: even a quick tap is down for several readings.
+// A reading every 30 ms, about 30 a second: even a quick tap is down for several readings,
+// and a held button lights its list without a visible delay.
 constexpr UINT_PTR kPadTimer = 1;
 constexpr UINT kPadReadingMs = 30;
 
-// Pad k is the system's joystick JOYSTICKID1 + k - 1.
-void ReadPad(int pad, CPadPressReader::PadReading& reading) {
-    JOYINFOEX info = {};
-    info.dwSize = sizeof info;
-    info.dwFlags = JOY_RETURNALL;
-    reading = CPadPressReader::PadReading{};
-    if (CJoystick::GetPosEx(JOYSTICKID1 + static_cast<UINT>(pad), info) != JOYERR_NOERROR)
-        return;
-    reading.present = true;
-    reading.buttons = info.dwButtons;
-    const DWORD axes[] = {info.dwXpos, info.dwYpos, info.dwZpos,
-                          info.dwRpos, info.dwUpos, info.dwVpos};
-    for (int a = 0; a < 6; ++a)
-        reading.axes[a] = static_cast<std::int32_t>(axes[a]);
-    reading.hat = info.dwPOV;
-}
+// The made controls, in dialog units: the gap between a list and its mark, and the
+// frame's inner margin right of the marks; the lines below the frame, each room for two
+// lines of text, and the margin below them.
+constexpr int kMarkGap = 3;
+constexpr int kFrameMargin = 4;
+constexpr int kNoteGap = 4;
+constexpr int kLegendGap = 2;
+constexpr int kBottomMargin = 6;
 
 int Entry(int gameButton, int pad) {
     return gameButton * CDlgPadConfig::kPadCount + pad;
@@ -72,6 +73,78 @@ void FillList(CWnd* dialog, int listId, const char* format, int count) {
     }
     dialog->SendDlgItemMessage(listId, CB_SETCURSEL, 0);
 }
+
+RECT RectIn(HWND dialog, HWND child) {
+    RECT rect = {};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// `units` dialog units across, in the dialog's pixels.
+int AcrossUnits(HWND dialog, int units) {
+    RECT rect = {0, 0, units, 0};
+    ::MapDialogRect(dialog, &rect);
+    return rect.right;
+}
+
+int DownUnits(HWND dialog, int units) {
+    RECT rect = {0, 0, 0, units};
+    ::MapDialogRect(dialog, &rect);
+    return rect.bottom;
+}
+
+// The frame round the button lists.
+HWND FrameOf(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        if (::lstrcmpiW(name, L"Button") == 0 &&
+            (::GetWindowLongPtrW(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+            return child;
+    }
+    return nullptr;
+}
+
+HFONT FontOf(HWND window) {
+    return reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+}
+
+int LineHeight(HWND window, HFONT font) {
+    const CFontDC dc(window, font);
+    TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
+    const CFontDC dc(window, font);
+    RECT rect = {0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return rect.right - rect.left;
+}
+
+std::wstring FromResource(UINT id, const std::string& argument) {
+    CString text;
+    text.Format(CString::FromResource(id), argument.c_str());
+    return SjisToUtf16(text.GetString());
+}
+
+void SetText(HWND control, const std::wstring& text) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring now(static_cast<size_t>(length) + 1, L'\0');
+    now.resize(static_cast<size_t>(::GetWindowTextW(control, now.data(), length + 1)));
+    if (now != text)
+        ::SetWindowTextW(control, text.c_str());
+}
+
+bool HasTwoLines(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(control, text.data(), length + 1);
+    return text.find(L'\n') != std::wstring::npos;
+}
 } // namespace
 
 CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
@@ -79,13 +152,24 @@ CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
 const MessageTable* CDlgPadConfig::GetMessageTable() const {
     static const MessageEntry entries[] = {
         OnControlEntry(CBN_SELCHANGE, IDC_PAD_INDEX, &CDlgPadConfig::OnPadChange),
+        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnButtonChange),
+        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnButtonChange),
+        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnButtonChange),
+        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnButtonChange),
+        OnControlEntry(CBN_DROPDOWN, IDC_PAD_INDEX, &CDlgPadConfig::OnListDropDown),
+        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnListDropDown),
+        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnListDropDown),
+        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnListDropDown),
+        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnListDropDown),
+        OnControlEntry(CBN_CLOSEUP, IDC_PAD_INDEX, &CDlgPadConfig::OnListCloseUp),
+        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnListCloseUp),
+        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnListCloseUp),
+        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnListCloseUp),
+        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnListCloseUp),
         OnMessageEntry(WM_DPICHANGED, &CDlgPadConfig::OnDpiChanged),
-        OnControlEntry(CBN_SETFOCUS, IDC_PAD_INDEX, &CDlgPadConfig::OnListFocus),
-        OnControlEntry(CBN_SETFOCUS, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnListFocus),
-        OnControlEntry(CBN_SETFOCUS, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnListFocus),
-        OnControlEntry(CBN_SETFOCUS, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnListFocus),
-        OnControlEntry(CBN_SETFOCUS, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnListFocus),
+        OnMessageEntry(WM_ACTIVATE, &CDlgPadConfig::OnActivate),
         OnMessageEntry(WM_TIMER, &CDlgPadConfig::OnTimer),
+        OnMessageEntry(WM_CTLCOLORSTATIC, &CDlgPadConfig::OnCtlColorStatic),
     };
     static const MessageTable table(CDialog::GetMessageTable(), entries);
     return &table;
@@ -101,22 +185,25 @@ BOOL CDlgPadConfig::OnInitDialog() {
     CDialog::OnInitDialog();
     std::memcpy(m_buttons, g_config.PadButtonAssign, sizeof m_buttons);
 
-    PlaceLists();
+    PlaceLists(CDpi::OfWindow(m_hWnd));
     FillList(this, IDC_PAD_INDEX, CString::FromResource(IDS_PAD_ITEM), kPadCount);
     for (int id : kButtonLists)
         FillList(this, id, CString::FromResource(IDS_PAD_BUTTON_ITEM), kPadButtonCount);
     AddTooltips();
+    AddNotes();
+    m_litLabels.Attach(m_hWnd, kButtonLists, kGameButtonCount);
     // The window of an earlier DoModal of this object took its timer along.
     m_readingPads = false;
 
     m_padIndex = 0;
     ShowPad(0);
     UpdateData(FALSE);
+    UpdateMarks();
+    ShowNote(CPadLiveCheck::Note{});
     return TRUE;
 }
 
-void CDlgPadConfig::PlaceLists() {
-    const UINT dpi = CDpi::OfWindow(m_hWnd);
+void CDlgPadConfig::PlaceLists(UINT dpi) {
     // The template of the language in use: the one this window was made from.
     const CDialogTemplate dialog =
         CDialogTemplate::Load(::GetModuleHandleW(nullptr), IDD_PADCONFIG);
@@ -135,15 +222,12 @@ void CDlgPadConfig::AddTooltips() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    HWND tips = ::CreateWindowExW(
-        0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, module, nullptr);
-    if (tips == nullptr)
+    m_tips = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+                               nullptr, module, nullptr);
+    if (m_tips == nullptr)
         return;
-    // The dialog's font is one that has the glyphs of its Japanese texts.
-    ::SendMessageW(tips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
-    // Wide enough for the text at the dialog's scale, narrow enough to wrap a long one.
-    ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
+    FitTooltip(CDpi::OfWindow(m_hWnd));
     for (const auto& list : kReaderLists) {
         const UINT textId =
             list.list == CPadPressReader::List::Pad ? IDS_TIP_PAD_LIST : IDS_TIP_BUTTON_LIST;
@@ -155,16 +239,173 @@ void CDlgPadConfig::AddTooltips() {
         tool.hwnd = m_hWnd;
         tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, list.id));
         tool.lpszText = text.data();
-        ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
-LRESULT CDlgPadConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
+void CDlgPadConfig::FitTooltip(UINT dpi) {
+    if (m_tips == nullptr)
+        return;
+    // The dialog's font is one that has the glyphs of its Japanese texts.
+    ::SendMessageW(m_tips, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
+    // Wide enough for the text at the dialog's scale, narrow enough to wrap a long one.
+    ::SendMessageW(m_tips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, dpi));
+}
+
+void CDlgPadConfig::OnListDropDown() {
+    if (m_tips == nullptr)
+        return;
+    ::SendMessageW(m_tips, TTM_POP, 0, 0);
+    ::SendMessageW(m_tips, TTM_ACTIVATE, FALSE, 0);
+}
+
+void CDlgPadConfig::OnListCloseUp() {
+    if (m_tips != nullptr)
+        ::SendMessageW(m_tips, TTM_ACTIVATE, TRUE, 0);
+}
+
+LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     // The dialog manager rescales what the template places in dialog units first.
     Default();
     CDpi::TakeSuggestedRect(m_hWnd, lParam);
-    PlaceLists();
+    // The window may not report its new DPI yet; the message names it.
+    const UINT dpi = HIWORD(wParam);
+    PlaceLists(dpi);
+    FitTooltip(dpi);
+    m_markFont.MakeFrom(m_hWnd);
+    for (int id : kMarks)
+        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_markFont.Get()), FALSE);
+    for (int id : {IDC_PAD_NOTE, IDC_PAD_LEGEND})
+        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
+    UpdateMarks();
+    PlaceNotes();
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
+}
+
+void CDlgPadConfig::AddNotes() {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    m_markFont.MakeFrom(m_hWnd);
+    auto make = [&](int id, HFONT font) {
+        HWND control = ::CreateWindowExW(
+            0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, m_hWnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    };
+    for (int id : kMarks)
+        make(id, m_markFont.Get());
+    make(IDC_PAD_NOTE, FontOf(m_hWnd));
+    make(IDC_PAD_LEGEND, FontOf(m_hWnd));
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), SW_SHOWNA);
+    PlaceNotes();
+    GrowToHoldNotes();
+}
+
+// Marks right of their lists inside the frame, a line's height, or two lines centred on
+// the list's row when a mark is broken in two; the live check's line and the legend below
+// the frame, across its width.
+void CDlgPadConfig::PlaceNotes() {
+    HWND frame = FrameOf(m_hWnd);
+    if (frame == nullptr)
+        return;
+    const RECT box = RectIn(m_hWnd, frame);
+    const int markLine = LineHeight(m_hWnd, m_markFont.Get());
+    // Once the window shows, what a control leaves must be drawn again.
+    const BOOL repaint = ::IsWindowVisible(m_hWnd);
+    for (int b = 0; b < kGameButtonCount; ++b) {
+        const RECT list = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, kButtonLists[b]));
+        HWND mark = ::GetDlgItem(m_hWnd, kMarks[b]);
+        const int left = list.right + AcrossUnits(m_hWnd, kMarkGap);
+        const int right = box.right - AcrossUnits(m_hWnd, kFrameMargin);
+        const int height = HasTwoLines(mark) ? 2 * markLine : markLine;
+        const int top = (list.top + list.bottom - height) / 2;
+        ::MoveWindow(mark, left, top, right - left, height, repaint);
+    }
+    const int twoLines = 2 * LineHeight(m_hWnd, FontOf(m_hWnd));
+    const int noteTop = box.bottom + DownUnits(m_hWnd, kNoteGap);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), box.left, noteTop, box.right - box.left,
+                 twoLines, repaint);
+    const int legendTop = noteTop + twoLines + DownUnits(m_hWnd, kLegendGap);
+    ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_LEGEND), box.left, legendTop, box.right - box.left,
+                 twoLines, repaint);
+}
+
+void CDlgPadConfig::GrowToHoldNotes() {
+    const RECT legend = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, IDC_PAD_LEGEND));
+    const int needed = legend.bottom + DownUnits(m_hWnd, kBottomMargin);
+    RECT client = {}, window = {};
+    ::GetClientRect(m_hWnd, &client);
+    ::GetWindowRect(m_hWnd, &window);
+    if (needed <= client.bottom)
+        return;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+                   window.bottom - window.top + needed - client.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CDlgPadConfig::UpdateMarks() {
+    int shown[kGameButtonCount];
+    for (int b = 0; b < kGameButtonCount; ++b)
+        shown[b] = static_cast<int>(SendDlgItemMessage(kButtonLists[b], CB_GETCURSEL));
+    const CPadClashes clashes(shown);
+    HWND frame = FrameOf(m_hWnd);
+    const RECT box = frame != nullptr ? RectIn(m_hWnd, frame) : RECT{};
+    for (int b = 0; b < kGameButtonCount; ++b) {
+        HWND mark = ::GetDlgItem(m_hWnd, kMarks[b]);
+        const unsigned others = clashes.Others(b);
+        std::wstring text;
+        if (others != 0) {
+            const std::string letters = CPadClashes::Letters(others);
+            text = FromResource(IDS_PAD_MARK, letters);
+            // Room from the list to the frame: a mark with several letters may need two lines.
+            const RECT list = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, kButtonLists[b]));
+            const int room = box.right - AcrossUnits(m_hWnd, kFrameMargin) - list.right -
+                             AcrossUnits(m_hWnd, kMarkGap);
+            if (TextWidth(m_hWnd, m_markFont.Get(), text) > room)
+                text = FromResource(IDS_PAD_MARK_WRAPPED, letters);
+        }
+        const bool wasTwoLines = HasTwoLines(mark);
+        SetText(mark, text);
+        if (HasTwoLines(mark) != wasTwoLines)
+            PlaceNotes();
+        ::ShowWindow(mark, others != 0 ? SW_SHOWNA : SW_HIDE);
+    }
+    HWND legend = ::GetDlgItem(m_hWnd, IDC_PAD_LEGEND);
+    if (clashes.Any() && ::GetWindowTextLengthW(legend) == 0)
+        SetText(legend, SjisToUtf16(CString::FromResource(IDS_PAD_LEGEND).GetString()));
+    ::ShowWindow(legend, clashes.Any() ? SW_SHOWNA : SW_HIDE);
+}
+
+void CDlgPadConfig::ShowNote(const CPadLiveCheck::Note& note) {
+    HWND line = ::GetDlgItem(m_hWnd, IDC_PAD_NOTE);
+    if (::GetWindowTextLengthW(line) != 0 && note == m_note && m_noteShownPad == m_shownPad)
+        return;
+    m_note = note;
+    m_noteShownPad = m_shownPad;
+    CString text;
+    switch (note.kind) {
+    case CPadLiveCheck::Note::Kind::None:
+        text = CString::FromResource(IDS_PAD_NOTE_IDLE);
+        break;
+    case CPadLiveCheck::Note::Kind::Unmapped:
+        if (note.pad == m_shownPad)
+            text.Format(CString::FromResource(IDS_PAD_NOTE_UNSET), note.button + 1, note.pad + 1);
+        else
+            text.Format(CString::FromResource(IDS_PAD_NOTE_OTHER_PAD), note.button + 1,
+                        note.pad + 1, m_shownPad + 1);
+        break;
+    case CPadLiveCheck::Note::Kind::Held:
+        text.Format(CString::FromResource(IDS_PAD_NOTE_HELD), note.button + 1, note.pad + 1);
+        break;
+    }
+    SetText(line, SjisToUtf16(text.GetString()));
+}
+
+LRESULT CDlgPadConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
+    if (HBRUSH lit =
+            m_litLabels.ColorFor(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)))
+        return reinterpret_cast<LRESULT>(lit);
+    return Default();
 }
 
 void CDlgPadConfig::ShowPad(int pad) {
@@ -187,6 +428,11 @@ void CDlgPadConfig::OnPadChange() {
     if (m_padIndex >= 0 && m_padIndex < kPadCount)
         ShowPad(m_padIndex);
     UpdateData(FALSE);
+    UpdateMarks();
+}
+
+void CDlgPadConfig::OnButtonChange() {
+    UpdateMarks();
 }
 
 CPadPressReader::List CDlgPadConfig::FocusedList() const {
@@ -200,11 +446,23 @@ CPadPressReader::List CDlgPadConfig::FocusedList() const {
     return CPadPressReader::List::None;
 }
 
-void CDlgPadConfig::OnListFocus() {
+LRESULT CDlgPadConfig::OnActivate(WPARAM wParam, LPARAM) {
+    // The dialog's own handling gives the focus back to the control that had it.
+    const LRESULT result = Default();
+    if (LOWORD(wParam) != WA_INACTIVE)
+        StartReadingPads();
+    else
+        StopReadingPads();
+    return result;
+}
+
+void CDlgPadConfig::StartReadingPads() {
     if (m_readingPads)
         return;
-    // What is held now was held before the focus came: the first reading only notes it.
+    // What is held now was held before the window became active: the first reading only
+    // notes it.
     m_padPresses.Forget();
+    m_live.Forget();
     m_readingPads = ::SetTimer(m_hWnd, kPadTimer, kPadReadingMs, nullptr) != 0;
     ReadPads();
 }
@@ -219,20 +477,24 @@ void CDlgPadConfig::StopReadingPads() {
     if (m_readingPads)
         ::KillTimer(m_hWnd, kPadTimer);
     m_readingPads = false;
+    m_litLabels.Light(0);
+    ShowNote(CPadLiveCheck::Note{});
 }
 
-// Reading stops at the first reading without a focused list in an active window: the
-// focus may be only on its way from one list to the next.
 void CDlgPadConfig::ReadPads() {
-    const CPadPressReader::List focus = FocusedList();
-    if (focus == CPadPressReader::List::None) {
-        StopReadingPads();
+    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
+    // so a moment in which another window is active cannot end the reading. What is held
+    // when the window is active again was held before.
+    if (::GetActiveWindow() != m_hWnd) {
+        m_padPresses.Forget();
+        m_live.Forget();
+        m_litLabels.Light(0);
+        ShowNote(CPadLiveCheck::Note{});
         return;
     }
     CPadPressReader::Readings pads;
-    for (int pad = 0; pad < kPadCount; ++pad)
-        ReadPad(pad, pads[pad]);
-    const CPadPressReader::Action action = m_padPresses.Read(focus, m_shownPad, pads);
+    ::ReadPads(pads);
+    const CPadPressReader::Action action = m_padPresses.Read(FocusedList(), m_shownPad, pads);
     switch (action.kind) {
     case CPadPressReader::Action::Kind::None:
         break;
@@ -244,6 +506,7 @@ void CDlgPadConfig::ReadPads() {
     case CPadPressReader::Action::Kind::ChooseButton: {
         SendDlgItemMessage(kButtonLists[action.gameButton], CB_SETCURSEL,
                            static_cast<WPARAM>(action.padButton));
+        UpdateMarks();
         for (const auto& list : kReaderLists) {
             if (list.list == action.nextFocus)
                 SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, list.id)),
@@ -252,6 +515,12 @@ void CDlgPadConfig::ReadPads() {
         break;
     }
     }
+    int shown[kGameButtonCount];
+    for (int b = 0; b < kGameButtonCount; ++b)
+        shown[b] = static_cast<int>(SendDlgItemMessage(kButtonLists[b], CB_GETCURSEL));
+    const CPadLiveCheck::Result live = m_live.Read(pads, m_shownPad, shown, FocusedList(), action);
+    m_litLabels.Light(live.lit);
+    ShowNote(live.note);
 }
 
 void CDlgPadConfig::OnOK() {

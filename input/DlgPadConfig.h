@@ -5,8 +5,18 @@
 // While a list has the keyboard focus, pressing a button on a pad chooses too: in the pad
 // list, the pad pressed on; in a button list, the button pressed on the shown pad, and
 // the focus moves on to the next button list.
+//
+// Beside the template's controls the window makes its own: right of each button list a
+// mark that names the other lists set to the same pad button (it refuses nothing), and
+// below the frame a line for the live check and one that says what a mark means. While
+// the window is active it reads the pads about 30 times a second: the lists whose button
+// is held on the shown pad light their labels, and a press that lights nothing, or a held
+// button that a list cannot take yet, is named on the live check's line.
 
 #include "config/ConfigData.h"
+#include "input/BoldFont.h"
+#include "input/LitLabels.h"
+#include "input/PadLiveCheck.h"
 #include "input/PadPressReader.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
@@ -39,24 +49,47 @@ class CDlgPadConfig : public CDialog {
 
   private:
     void OnPadChange();
+    void OnButtonChange();
     // The five lists beside their labels, at their widths and dropped heights in pixels
-    // scaled to the dialog's current DPI.
-    void PlaceLists();
+    // scaled to `dpi`.
+    void PlaceLists(UINT dpi);
     // Each list says that a press on a pad chooses too.
     void AddTooltips();
+    // The tooltip in the dialog's font, as wide as `dpi` makes it.
+    void FitTooltip(UINT dpi);
+    // A dropped list's tooltip would cover the list: none while it is down.
+    void OnListDropDown();
+    void OnListCloseUp();
     // Moved to a display of another scale: the suggested rectangle, the lists again.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Shown values back into the working copy, at the pad shown until now.
     void KeepShownPad();
     void ShowPad(int pad);
 
-    // The pads are read only while the window is active and one of its lists has the focus.
-    void OnListFocus();
+    // The marks, the live check's line and the legend; the window grows to hold them.
+    void AddNotes();
+    void PlaceNotes();
+    void GrowToHoldNotes();
+    // The marks after any change of the shown lists.
+    void UpdateMarks();
+    void ShowNote(const CPadLiveCheck::Note& note);
+    LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+
+    // The pads are read only while the window is active.
+    LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    void StartReadingPads();
     void StopReadingPads();
     CPadPressReader::List FocusedList() const;
     void ReadPads();
 
     CPadPressReader m_padPresses;
+    CPadLiveCheck m_live;
     bool m_readingPads = false;
+    HWND m_tips = nullptr;
+    CBoldFont m_markFont;
+    CLitLabels m_litLabels;
+    // What the live check's line says now, to write it only when that changes.
+    CPadLiveCheck::Note m_note;
+    int m_noteShownPad = -1;
 };

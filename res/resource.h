@@ -70,6 +70,14 @@
 // Their tooltips: the pad list's, and the one of the four button lists
 #define IDS_TIP_PAD_LIST 300
 #define IDS_TIP_BUTTON_LIST 301
+// Made by the window beside the template's controls: the clash mark right of each button
+// list (A to D), the line that says what a mark means, and the live check's line
+#define IDC_PAD_MARK_A 1150
+#define IDC_PAD_MARK_B 1151
+#define IDC_PAD_MARK_C 1152
+#define IDC_PAD_MARK_D 1153
+#define IDC_PAD_LEGEND 1154
+#define IDC_PAD_NOTE 1155
 
 // Input-to-player assignment, one combo per input in PlayerAssign order
 #define IDC_ASSIGN_KEYBOARD1 1054
@@ -80,6 +88,8 @@
 #define IDC_ASSIGN_PAD4 1059
 #define IDC_ASSIGN_PAD5 1060
 #define IDC_ASSIGN_PAD6 1061
+// Made by the window below the lists: how to try the live check
+#define IDC_ASSIGN_HINT 1156
 
 // Strings that the code builds texts from, in both languages (STRINGTABLE)
 #define IDS_TAB_DRAWING 4000
@@ -110,6 +120,20 @@
 #define IDS_KEY_ROW_B 4029
 #define IDS_KEY_ROW_C 4030
 #define IDS_KEY_ROW_D 4031
+// Pad window: a list's clash mark, formatted with the other lists' letters, on one line
+// and broken in two where one is too narrow; what the mark means; the live check's line:
+// its hint, and a press named by button and pad (a button none of A to D has, one of
+// another pad than the shown one, formatted with that one too, one held down)
+#define IDS_PAD_MARK 4200
+#define IDS_PAD_MARK_WRAPPED 4201
+#define IDS_PAD_LEGEND 4202
+#define IDS_PAD_NOTE_IDLE 4203
+#define IDS_PAD_NOTE_UNSET 4204
+#define IDS_PAD_NOTE_OTHER_PAD 4205
+#define IDS_PAD_NOTE_HELD 4206
+// Input-to-player window: list items, formatted with the player's number; the hint
+#define IDS_PLAYER_ITEM 4210
+#define IDS_ASSIGN_HINT 4211
 
 // The main window's system menu item that switches between Japanese and English. System
 // menu commands must stay below 0xF000 with the low four bits clear.

@@ -115,6 +115,9 @@ struct WindowCase {
     bool longestKeyNames = false;
     std::vector<Beside> besides = {};
     Language language = Language::Japanese;
+    // Pad 1's A to D all on one button: every clash mark names three lists, the widest
+    // they get, and the line that says what a mark means shows.
+    bool padClashes = false;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) {
@@ -146,22 +149,34 @@ const std::vector<WindowCase>& WindowCases() {
           {IDC_PAD_BUTTON_D, L"button-D(\u7279) :"}}},
         {"InputAssign", Window::InputAssign, -1, {}},
     };
+    static const std::vector<WindowCase> withClashes = [] {
+        std::vector<WindowCase> all = cases;
+        for (const WindowCase& c : cases) {
+            if (c.window != Window::PadConfig)
+                continue;
+            WindowCase clashes = c;
+            clashes.name = "PadConfigClashes";
+            clashes.padClashes = true;
+            all.push_back(clashes);
+        }
+        return all;
+    }();
     // Every window once more in English, named with "English" after the Japanese name.
     static const std::vector<WindowCase> both = [] {
-        std::vector<WindowCase> all = cases;
+        std::vector<WindowCase> all = withClashes;
         static std::vector<std::string> names;
-        names.reserve(cases.size());
-        for (const WindowCase& c : cases) {
+        names.reserve(withClashes.size());
+        for (const WindowCase& c : withClashes) {
             names.push_back(std::string(c.name) + "English");
             WindowCase english = c;
             english.name = names.back().c_str();
             english.language = Language::English;
             if (c.window == Window::PadConfig)
-                english.besides = {{IDC_PAD_INDEX, L"Pad :"},
-                                   {IDC_PAD_BUTTON_A, L"A (light) :"},
-                                   {IDC_PAD_BUTTON_B, L"B (medium) :"},
-                                   {IDC_PAD_BUTTON_C, L"C (heavy) :"},
-                                   {IDC_PAD_BUTTON_D, L"D (special) :"}};
+                english.besides = {{IDC_PAD_INDEX, L"Pad:"},
+                                   {IDC_PAD_BUTTON_A, L"A (light):"},
+                                   {IDC_PAD_BUTTON_B, L"B (medium):"},
+                                   {IDC_PAD_BUTTON_C, L"C (heavy):"},
+                                   {IDC_PAD_BUTTON_D, L"D (special):"}};
             all.push_back(english);
         }
         return all;
@@ -503,6 +518,10 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     void LookAt(const WindowCase& c) {
         CLanguageSetting::Apply(c.language);
         // The keys go in before the window copies them.
+        if (c.padClashes) {
+            for (int b = 0; b < 4; ++b)
+                g_config.PadButtonAssign[b * 6] = 4;
+        }
         if (c.longestKeyNames) {
             for (auto& key : g_config.KeyAssign)
                 key = LongestKeyName();
@@ -568,6 +587,11 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
             }
             CheckPixelPlaces(dlg.m_hWnd, page, c.places, m_dpi, m_findings);
             CheckBesides(dlg.m_hWnd, c.besides, m_findings);
+            for (int id :
+                 {IDC_PAD_MARK_A, IDC_PAD_MARK_B, IDC_PAD_MARK_C, IDC_PAD_MARK_D, IDC_PAD_LEGEND}) {
+                if (::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, id)))
+                    ++m_clashNotesShown;
+            }
             m_places.clear();
             for (const PixelPlace& place : c.places) {
                 if (place.id != kShownPage)
@@ -597,6 +621,8 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     HICON m_smallIcon = nullptr;
     int m_bigIconWidth = 0;
     int m_smallIconWidth = 0;
+    // The pad window's clash marks and legend that showed.
+    int m_clashNotesShown = 0;
 };
 
 bool Matches(const KnownException& e, UINT dpi, const char* window, const Finding& f) {
@@ -634,6 +660,10 @@ void DpiLayoutTest::ExpectOnlyKnownFindings(const WindowCase& c) const {
 TEST_P(DpiLayoutTest, ControlsFitAndPixelPlacesScale) {
     LookAt(GetParam());
     ExpectOnlyKnownFindings(GetParam());
+    // The marks were there to be checked.
+    if (GetParam().padClashes) {
+        EXPECT_EQ(m_clashNotesShown, 5);
+    }
     // For the record: where the controls given a pixel size ended up at this scale.
     for (size_t i = 0; i < m_places.size(); ++i)
         std::cout << GetParam().name << " at " << m_dpi << " dpi: " << GetParam().places[i].id

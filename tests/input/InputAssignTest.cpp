@@ -11,6 +11,8 @@
 #include "input/DlgInputAssign.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/support/win/KeyPresser.h"
+#include "ui/ResourceLanguage.h"
 
 namespace {
 
@@ -114,5 +116,120 @@ TEST_P(InputAssignClose, CommitsLikeOkAndReturnsIdOk) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, InputAssignClose, ::testing::ValuesIn(kListDialogClosePaths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputAssignTest, InEnglishThePlayersArePlayer1ToPlayer6) {
+    struct English {
+        English() { CResourceLanguage::Use(CResourceLanguage::kEnglish); }
+        ~English() { CResourceLanguage::Use(CResourceLanguage::kJapanese); }
+    } english;
+    std::vector<std::string> items, texts;
+    std::string hint;
+    Step("read", [&](HWND dlg) {
+        items = ListItems(dlg, IDC_ASSIGN_PAD6);
+        for (int i = 0; i < CConfigData::kPlayerCount; ++i)
+            texts.push_back(ListText(dlg, PlayerList(i)));
+        hint = ShownText(dlg, IDC_ASSIGN_HINT);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(items, (std::vector<std::string>{"Player 1", "Player 2", "Player 3", "Player 4",
+                                               "Player 5", "Player 6"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Player 1", "Player 2", "Player 1", "Player 2",
+                                               "Player 3", "Player 4", "Player 5", "Player 6"}));
+    EXPECT_EQ(hint, "Press a key or a pad button: the input it belongs to lights up.");
+    EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
+}
+
+// The live check through real key presses: a keyboard's row lights while a key of its set
+// is down, both at once when both are, and goes out when they are up. The keys of the sets
+// change no list (the arrows would), other keys still work the list.
+const std::vector<std::string> kRows = {"キーボード1 :", "キーボード2 :", "パッド1 :", "パッド2 :",
+                                        "パッド3 :",     "パッド4 :",     "パッド5 :", "パッド6 :"};
+
+struct KeyRowCase {
+    const char* name;
+    std::vector<WORD> keys; // held together
+    std::vector<std::string> lit;
+};
+
+void PrintTo(const KeyRowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Keyboard 1: the arrows and 1 to 4; keyboard 2: W, S, A, D and Z, X, C, V (the defaults).
+const KeyRowCase kKeyRowCases[] = {
+    {"Keyboard1Left", {VK_LEFT}, {"キーボード1 :"}},
+    {"Keyboard1Key4", {'4'}, {"キーボード1 :"}},
+    {"Keyboard2Z", {'Z'}, {"キーボード2 :"}},
+    {"Keyboard2W", {'W'}, {"キーボード2 :"}},
+    {"BothKeyboardsAtOnce", {VK_UP, 'S', '1', 'X'}, {"キーボード1 :", "キーボード2 :"}},
+    // Q belongs to no set: beside keyboard 1's Down it lights nothing more.
+    {"AKeyOfNoSetLightsNothing", {'Q', VK_DOWN}, {"キーボード1 :"}},
+};
+
+class InputAssignKeys : public InputAssignTest, public ::testing::WithParamInterface<KeyRowCase> {
+  protected:
+    void TearDown() override {
+        for (WORD key : GetParam().keys)
+            SendKeyUp(key, IsArrow(key));
+        InputAssignTest::TearDown();
+    }
+    static bool IsArrow(WORD key) { return key >= VK_LEFT && key <= VK_DOWN; }
+};
+
+TEST_P(InputAssignKeys, LightTheirKeyboardsRowWhileDown) {
+    const KeyRowCase& c = GetParam();
+    std::vector<std::string> litBefore, litAfter;
+    int keyboard1 = -1;
+    m_driver.WaitFor("in the foreground",
+                     [this] { return Shown(m_dlg.m_hWnd) && BringToForeground(m_dlg.m_hWnd); });
+    Step("focus keyboard 1's list, nothing lit yet, keys down", [&](HWND dlg) {
+        ::SendMessageW(dlg, WM_NEXTDLGCTL,
+                       reinterpret_cast<WPARAM>(::GetDlgItem(dlg, IDC_ASSIGN_KEYBOARD1)), TRUE);
+        litBefore = LitLabels(dlg, kRows);
+        for (WORD key : c.keys)
+            SendKeyDown(key, IsArrow(key));
+    });
+    // Held keys repeat, and so do these: Wine may take the key state from the X keyboard
+    // when the window gets the X focus, which forgets a key pressed only by SendInput.
+    int ticks = 0;
+    m_driver.WaitFor("the rows lit", [&] {
+        if (++ticks % 20 == 0) {
+            for (WORD key : c.keys)
+                SendKeyDown(key, IsArrow(key));
+        }
+        return LitLabels(m_dlg.m_hWnd, kRows) == c.lit;
+    });
+    Step("keys up", [&](HWND) {
+        for (WORD key : c.keys)
+            SendKeyUp(key, IsArrow(key));
+    });
+    m_driver.WaitFor("no row lit", [&] { return LitLabels(m_dlg.m_hWnd, kRows).empty(); });
+    Step("read", [&](HWND dlg) {
+        litAfter = LitLabels(dlg, kRows);
+        keyboard1 = ListSelection(dlg, IDC_ASSIGN_KEYBOARD1);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_TRUE(litBefore.empty());
+    EXPECT_EQ(keyboard1, 0);
+    EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InputAssignKeys, ::testing::ValuesIn(kKeyRowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// End is no key of a set: it still works the list, choosing the last player.
+TEST_F(InputAssignTest, OtherKeysStillWorkTheList) {
+    m_driver.WaitFor("in the foreground",
+                     [this] { return Shown(m_dlg.m_hWnd) && BringToForeground(m_dlg.m_hWnd); });
+    Step("End on keyboard 1's list", [](HWND dlg) {
+        ::SendMessageW(dlg, WM_NEXTDLGCTL,
+                       reinterpret_cast<WPARAM>(::GetDlgItem(dlg, IDC_ASSIGN_KEYBOARD1)), TRUE);
+        SendKeyPress(VK_END, true);
+    });
+    m_driver.WaitFor("PLAYER6 chosen",
+                     [this] { return ListSelection(m_dlg.m_hWnd, IDC_ASSIGN_KEYBOARD1) == 5; });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(g_config.PlayerAssign[0], 5);
+}
 
 } // namespace

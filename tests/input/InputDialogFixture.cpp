@@ -52,6 +52,51 @@ void Choose(HWND dialog, int id, int index) {
                    reinterpret_cast<LPARAM>(list));
 }
 
+bool IsLit(HWND dialog, const char* label) {
+    HWND text = nullptr;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr && text == nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" && WindowTextSjis(child) == label)
+            text = child;
+    }
+    if (text == nullptr) {
+        ADD_FAILURE() << "no label " << label;
+        return false;
+    }
+    // The ground along the label's top and bottom rows, where no glyph reaches.
+    ::UpdateWindow(text);
+    RECT client = {};
+    ::GetClientRect(text, &client);
+    HDC dc = ::GetDC(text);
+    const COLORREF lit = ::GetSysColor(COLOR_HIGHLIGHT);
+    int litPixels = 0, pixels = 0;
+    for (LONG x = client.left; x < client.right; ++x) {
+        for (LONG y : {client.top, client.bottom - 1}) {
+            ++pixels;
+            if (::GetPixel(dc, x, y) == lit)
+                ++litPixels;
+        }
+    }
+    ::ReleaseDC(text, dc);
+    return pixels > 0 && 2 * litPixels > pixels;
+}
+
+std::vector<std::string> LitLabels(HWND dialog, const std::vector<std::string>& labels) {
+    std::vector<std::string> lit;
+    for (const std::string& label : labels) {
+        if (IsLit(dialog, label.c_str()))
+            lit.push_back(label);
+    }
+    return lit;
+}
+
+std::string ShownText(HWND dialog, int id) {
+    HWND control = ::GetDlgItem(dialog, id);
+    if (control == nullptr || !::IsWindowVisible(control))
+        return "";
+    return WindowTextSjis(control);
+}
+
 const ClosePathCase kListDialogClosePaths[5] = {
     {"EnterKey", ClosePath::EnterKey},         {"OkCommand", ClosePath::OkCommand},
     {"EscapeKey", ClosePath::EscapeKey},       {"CloseBox", ClosePath::CloseBox},
@@ -134,6 +179,9 @@ std::vector<CaptureCloseCase> CaptureCloseCases() {
         {"EscapeKey", [](HWND) { SendKeyPress(VK_ESCAPE); }},
         {"CloseBox", [](HWND capture) { ::PostMessageW(capture, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"CloseMessage", [](HWND capture) { ::PostMessageW(capture, WM_CLOSE, 0, 0); }},
-        {"AltF4", [](HWND) { SendChord({VK_MENU, VK_F4}); }},
+        {"AltF4",
+         [](HWND) {
+             SendChord({VK_MENU, VK_F4});
+         }},
     };
 }

@@ -41,12 +41,23 @@ std::string ListText(HWND dialog, int id);
 // What the list does when the user picks item `index`: select it, tell the dialog.
 void Choose(HWND dialog, int id, int index);
 
+// The static text `label` (Shift-JIS) as the window draws it now: lit (in the system's
+// selection colours, as the live checks show an input in use) or not. Read from the
+// label's pixels, so a lit label is one that the player sees lit.
+bool IsLit(HWND dialog, const char* label);
+// The labels of `labels` that are lit, in their order.
+std::vector<std::string> LitLabels(HWND dialog, const std::vector<std::string>& labels);
+// The text of control `id` while it shows, Shift-JIS; empty while it is hidden.
+std::string ShownText(HWND dialog, int id);
+
 struct ClosePathCase {
     const char* name; // a test name
     ClosePath path;
 };
 // Test output names the case rather than dumping its bytes.
-inline void PrintTo(const ClosePathCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const ClosePathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 // Dialogs whose focus sits in a drop-down list: all but Alt+F4. Wine's list takes Alt+F4 as
 // its own F4 (open the list) and the dialog never sees it; the close box's SC_CLOSE, which is
 // what Alt+F4 becomes in a dialog, stands for it there.
@@ -65,6 +76,8 @@ struct CaptureCloseCase {
     const char* name; // a test name
     std::function<void(HWND capture)> close;
 };
-inline void PrintTo(const CaptureCloseCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const CaptureCloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 // Escape, the close box, WM_CLOSE and Alt+F4.
 std::vector<CaptureCloseCase> CaptureCloseCases();

@@ -113,7 +113,8 @@ std::map<int, std::string> ReadTooltips(HWND dlg) {
     return tips;
 }
 
-std::map<int, std::string> TipsOfEveryList(const std::string& padTip, const std::string& buttonTip) {
+std::map<int, std::string> TipsOfEveryList(const std::string& padTip,
+                                           const std::string& buttonTip) {
     return {{IDC_PAD_INDEX, padTip},
             {IDC_PAD_BUTTON_A, buttonTip},
             {IDC_PAD_BUTTON_B, buttonTip},
@@ -261,5 +262,213 @@ TEST_P(PadConfigClose, CommitsLikeOkAndReturnsIdOk) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, PadConfigClose, ::testing::ValuesIn(kListDialogClosePaths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Clash marks: what each list's mark and the legend show after a run of choices.
+struct Choice {
+    int id;    // a list
+    int index; // the item chosen in it
+};
+
+struct ClashCase {
+    const char* name;
+    std::vector<Choice> choices;
+    std::array<std::string, 4> marks; // A to D, "" for none
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr int kMarkIds[4] = {IDC_PAD_MARK_A, IDC_PAD_MARK_B, IDC_PAD_MARK_C, IDC_PAD_MARK_D};
+
+// Every pad starts with the defaults (A to D on buttons 1 to 4) but pad 2, whose A and B
+// are both on button 6.
+const ClashCase kClashCases[] = {
+    {"NoneWithTheDefaults", {}, {"", "", "", ""}},
+    {"AOnBsButtonMarksBoth", {{IDC_PAD_BUTTON_A, 1}}, {"Bと同じ", "Aと同じ", "", ""}},
+    {"BothClearWhenTheOtherChanges",
+     {{IDC_PAD_BUTTON_A, 1}, {IDC_PAD_BUTTON_B, 5}},
+     {"", "", "", ""}},
+    {"BothClearWhenTheMarkedOneChangesBack",
+     {{IDC_PAD_BUTTON_A, 1}, {IDC_PAD_BUTTON_A, 0}},
+     {"", "", "", ""}},
+    {"ThreeOnOneButtonNameTwoEach",
+     {{IDC_PAD_BUTTON_C, 0}, {IDC_PAD_BUTTON_D, 0}},
+     {"C,Dと同じ", "", "A,Dと同じ", "A,Cと同じ"}},
+    {"TwoPairs",
+     {{IDC_PAD_BUTTON_C, 0}, {IDC_PAD_BUTTON_D, 1}},
+     {"Cと同じ", "Dと同じ", "Aと同じ", "Bと同じ"}},
+    {"AnotherPadShownShowsItsOwn", {{IDC_PAD_INDEX, 1}}, {"Bと同じ", "Aと同じ", "", ""}},
+    {"BackOnPad1TheyGo", {{IDC_PAD_INDEX, 1}, {IDC_PAD_INDEX, 0}}, {"", "", "", ""}},
+    {"ClearedOnPad2ThenBackThere",
+     {{IDC_PAD_INDEX, 1}, {IDC_PAD_BUTTON_B, 1}, {IDC_PAD_INDEX, 2}, {IDC_PAD_INDEX, 1}},
+     {"", "", "", ""}},
+};
+
+class PadConfigClashes : public PadConfigTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(PadConfigClashes, MarkEveryListThatSharesItsButtonNamingTheOthers) {
+    const ClashCase& c = GetParam();
+    Pads start = VariedPads();
+    for (int e = 0; e < CConfigData::kPadEntryCount; ++e)
+        start[e] = e / 6;
+    start[Entry(0, 1)] = 5;
+    start[Entry(1, 1)] = 5;
+    SetConfigPads(start);
+    std::array<std::string, 4> marks;
+    std::string legend;
+    Pads expected = start;
+    WaitShown();
+    Step("choose, read the marks", [&](HWND dlg) {
+        int pad = 0;
+        for (const Choice& choice : c.choices) {
+            Choose(dlg, choice.id, choice.index);
+            if (choice.id == IDC_PAD_INDEX)
+                pad = choice.index;
+            for (int b = 0; b < 4; ++b) {
+                if (choice.id == kPadButtonLists[b])
+                    expected[Entry(b, pad)] = choice.index;
+            }
+        }
+        for (int b = 0; b < 4; ++b)
+            marks[b] = ShownText(dlg, kMarkIds[b]);
+        legend = ShownText(dlg, IDC_PAD_LEGEND);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(marks, c.marks);
+    const bool anyMark = marks != std::array<std::string, 4>{};
+    EXPECT_EQ(legend,
+              anyMark ? "「Bと同じ」: Bと同じパッドボタンです。\n1回押すと両方が出ます。" : "");
+    // Marked, never refused: what was chosen is stored, and nothing else changed.
+    EXPECT_EQ(ConfigPads(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PadConfigClashes, ::testing::ValuesIn(kClashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PadConfigTest, InEnglishAMarkSaysAlso) {
+    struct English {
+        English() { CResourceLanguage::Use(CResourceLanguage::kEnglish); }
+        ~English() { CResourceLanguage::Use(CResourceLanguage::kJapanese); }
+    } english;
+    std::array<std::string, 4> marks;
+    std::string legend, note;
+    WaitShown();
+    Step("B, C and D on button 1", [&](HWND dlg) {
+        note = ShownText(dlg, IDC_PAD_NOTE);
+        for (int id : {IDC_PAD_BUTTON_B, IDC_PAD_BUTTON_C, IDC_PAD_BUTTON_D})
+            Choose(dlg, id, 0);
+        for (int b = 0; b < 4; ++b)
+            marks[b] = ShownText(dlg, kMarkIds[b]);
+        legend = ShownText(dlg, IDC_PAD_LEGEND);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    // Where a mark with three letters is too wide for its room it takes two lines.
+    for (std::string& mark : marks) {
+        for (char& c : mark)
+            c = c == '\n' ? ' ' : c;
+    }
+    EXPECT_EQ(marks,
+              (std::array<std::string, 4>{"also B,C,D", "also A,C,D", "also A,B,D", "also A,B,C"}));
+    EXPECT_EQ(legend, "'also B': B has the same pad button,\nso one press does both.");
+    EXPECT_EQ(note, "Hold a button on the pad: its list lights up.");
+}
+
+TEST_F(PadConfigTest, TheLiveCheckLineSaysHowToUseIt) {
+    std::string note;
+    WaitShown();
+    Step("read", [&](HWND dlg) { note = ShownText(dlg, IDC_PAD_NOTE); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(note, "パッドのボタンを押すと、その欄が光ります。");
+}
+
+// A font the test gives the dialog, as a new display scale brings one.
+class OwnFont {
+  public:
+    OwnFont() {
+        LOGFONTW face = {};
+        face.lfHeight = -23;
+        ::lstrcpyW(face.lfFaceName, L"Tahoma");
+        m_font = ::CreateFontIndirectW(&face);
+    }
+    ~OwnFont() { ::DeleteObject(m_font); }
+    OwnFont(const OwnFont&) = delete;
+    OwnFont& operator=(const OwnFont&) = delete;
+    HFONT Get() const { return m_font; }
+
+  private:
+    HFONT m_font;
+};
+
+// The message names the new scale before the window reports it (here it never does: Wine
+// keeps every window at the prefix's scale). Lists and tooltip follow the message, and the
+// tooltip takes the dialog's font again (the test gives it another one first, as the old
+// scale's font would be).
+TEST_F(PadConfigTest, AScaleChangeFollowsTheDpiTheMessageNamesAndRefitsTheTooltip) {
+    const OwnFont font;
+    int listWidth = 0, tipWidth = 0;
+    // The tooltip keeps a copy of the font it is given: the same face at the same size.
+    LOGFONTW tipFont = {}, dialogFont = {};
+    WaitShown();
+    Step("the tooltip at another font and width, then 150%", [&](HWND dlg) {
+        HWND tooltip = TooltipOf(dlg);
+        ::SendMessageW(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+        ::SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 1);
+        RECT rect = {};
+        ::GetWindowRect(dlg, &rect);
+        ::SendMessageW(dlg, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&rect));
+        RECT list = {};
+        ::GetWindowRect(::GetDlgItem(dlg, IDC_PAD_BUTTON_A), &list);
+        listWidth = list.right - list.left;
+        tipWidth = static_cast<int>(::SendMessageW(tooltip, TTM_GETMAXTIPWIDTH, 0, 0));
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(tooltip, WM_GETFONT, 0, 0)),
+                     sizeof tipFont, &tipFont);
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(dlg, WM_GETFONT, 0, 0)),
+                     sizeof dialogFont, &dialogFont);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(listWidth, 150);
+    EXPECT_EQ(tipWidth, 600);
+    EXPECT_NE(dialogFont.lfHeight, 0);
+    EXPECT_EQ(tipFont.lfHeight, dialogFont.lfHeight);
+    EXPECT_EQ(std::wstring(tipFont.lfFaceName), std::wstring(dialogFont.lfFaceName));
+}
+
+// A dropped list would be covered by its own tooltip: none shows while a list is down, and
+// they come back once it is closed.
+TEST_F(PadConfigTest, NoTooltipWhileAListIsDropped) {
+    bool shownWhileDropped = true;
+    int ticks = 0;
+    m_driver.WaitFor("in the foreground",
+                     [this] { return Shown(m_dlg.m_hWnd) && BringToForeground(m_dlg.m_hWnd); });
+    auto popUpOver = [this](int id) {
+        HWND dlg = m_dlg.m_hWnd;
+        RECT list = {};
+        ::GetWindowRect(::GetDlgItem(dlg, id), &list);
+        ::SetCursorPos((list.left + list.right) / 2, list.top + 3);
+        ::SendMessageW(TooltipOf(dlg), TTM_POPUP, 0, 0);
+    };
+    auto tipShown = [this] { return ::IsWindowVisible(TooltipOf(m_dlg.m_hWnd)) != FALSE; };
+    Step("tooltip over A", [&](HWND) { popUpOver(IDC_PAD_BUTTON_A); });
+    m_driver.WaitFor("the tooltip shown", tipShown);
+    Step("drop B, tooltip over B", [&](HWND dlg) {
+        ::SendDlgItemMessageW(dlg, IDC_PAD_BUTTON_B, CB_SHOWDROPDOWN, TRUE, 0);
+        popUpOver(IDC_PAD_BUTTON_B);
+    });
+    // As long as the tooltip took to show above, and more.
+    m_driver.WaitFor("a while", [&] { return ++ticks >= 50; });
+    Step("look, close B, tooltip over C", [&](HWND dlg) {
+        shownWhileDropped = tipShown();
+        ::SendDlgItemMessageW(dlg, IDC_PAD_BUTTON_B, CB_SHOWDROPDOWN, FALSE, 0);
+        popUpOver(IDC_PAD_BUTTON_C);
+    });
+    m_driver.WaitFor("the tooltip shown again", tipShown);
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_FALSE(shownWhileDropped);
+}
 
 } // namespace

@@ -7,9 +7,12 @@
 #include <windows.h>
 
 #include <array>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "config/ConfigData.h"
+#include "input/DlgInputAssign.h"
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
@@ -208,6 +211,187 @@ TEST_F(PadPressTest, AWindowThatIsNotActiveReadsNoPad) {
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(aWhileInactive, m_start[Entry(0, 0)]);
 }
+
+// The live check: the labels of A to D, lit while their button is held on the shown pad.
+const std::vector<std::string> kButtonLabels = {
+    "button-A(弱) :", "button-B(中) :", "button-C(強) :", "button-D(特) :"};
+
+// The shown pad's buttons (pad 1: A 1, B 4, C 7, D 10) held with the focus in the pad list,
+// where a press on pad 1 only shows pad 1 again: their lists light, together, and go out.
+TEST_F(PadPressTest, HeldButtonsLightTheirListsUntilReleased) {
+    std::vector<std::string> litBefore;
+    Focus(IDC_PAD_INDEX);
+    m_driver.Do("nothing lit", [&] { litBefore = LitLabels(m_dlg.m_hWnd, kButtonLabels); });
+    m_pads.AddHold(m_driver, 1, 4);
+    m_driver.WaitFor("B lit", [this] {
+        return LitLabels(m_dlg.m_hWnd, kButtonLabels) == std::vector<std::string>{kButtonLabels[1]};
+    });
+    m_pads.AddHold(m_driver, 1, 10);
+    m_driver.WaitFor("B and D lit", [this] {
+        return LitLabels(m_dlg.m_hWnd, kButtonLabels) ==
+               std::vector<std::string>{kButtonLabels[1], kButtonLabels[3]};
+    });
+    m_pads.AddRelease(m_driver, 1, 4);
+    m_driver.WaitFor("D lit", [this] {
+        return LitLabels(m_dlg.m_hWnd, kButtonLabels) == std::vector<std::string>{kButtonLabels[3]};
+    });
+    m_pads.AddRelease(m_driver, 1, 10);
+    m_driver.WaitFor("none lit", [this] { return LitLabels(m_dlg.m_hWnd, kButtonLabels).empty(); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_TRUE(litBefore.empty());
+    EXPECT_EQ(ConfigPads(), m_start);
+}
+
+// The press that chooses lights the list it chose for, and nothing else changes.
+TEST_F(PadPressTest, APressThatChoosesLightsItsList) {
+    std::string note;
+    Focus(IDC_PAD_BUTTON_A);
+    m_pads.AddHold(m_driver, 1, 9);
+    WaitChosen(IDC_PAD_BUTTON_A, 8, IDC_PAD_BUTTON_B);
+    m_driver.WaitFor("A lit", [this] {
+        return LitLabels(m_dlg.m_hWnd, kButtonLabels) == std::vector<std::string>{kButtonLabels[0]};
+    });
+    m_driver.Do("read", [&] { note = ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE); });
+    m_pads.AddRelease(m_driver, 1, 9);
+    m_driver.WaitFor("none lit", [this] { return LitLabels(m_dlg.m_hWnd, kButtonLabels).empty(); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(note, "パッドのボタンを押すと、その欄が光ります。");
+    Pads expected = m_start;
+    expected[Entry(0, 0)] = 8;
+    EXPECT_EQ(ConfigPads(), expected);
+}
+
+// A press that lights nothing is named with the pad it came from, and stays named after
+// its release; it chooses nothing.
+struct UnmappedCase {
+    const char* name;
+    int pad;
+    int button;
+    const char* note;
+};
+void PrintTo(const UnmappedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnmappedCase kUnmappedCases[] = {
+    {"Button9OnPad2", 2, 9, "ボタン9（パッド2）: いま表示しているのは\nパッド1です。"},
+    {"Button1OnPad6", 6, 1, "ボタン1（パッド6）: いま表示しているのは\nパッド1です。"},
+    {"Button13OnTheShownPad", 1, 13,
+     "ボタン13（パッド1）は、\nA・B・C・Dのどれにも設定されていません。"},
+};
+
+class PadPressUnmapped : public PadPressTest, public ::testing::WithParamInterface<UnmappedCase> {};
+
+TEST_P(PadPressUnmapped, IsNamedWithItsPad) {
+    const UnmappedCase& c = GetParam();
+    Focus(IDC_PAD_BUTTON_A);
+    m_pads.AddPress(m_driver, c.pad, c.button);
+    m_driver.WaitFor("named",
+                     [this, &c] { return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) == c.note; });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(ConfigPads(), m_start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PadPressUnmapped, ::testing::ValuesIn(kUnmappedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The button that showed the pad is still down as the focus reaches A: the window says
+// which button A waits for, until it is let go; then a press chooses as ever.
+TEST_F(PadPressTest, AHeldButtonThatKeepsAListWaitingIsNamed) {
+    Focus(IDC_PAD_INDEX);
+    m_pads.AddHold(m_driver, 1, 3);
+    Focus(IDC_PAD_BUTTON_A);
+    m_driver.WaitFor("named", [this] {
+        return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
+               "ボタン3（パッド1）が押されたままです。\n離してから押すと選べます。";
+    });
+    m_pads.AddRelease(m_driver, 1, 3);
+    m_driver.WaitFor("no longer named", [this] {
+        return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
+               "パッドのボタンを押すと、その欄が光ります。";
+    });
+    m_pads.AddPress(m_driver, 1, 3);
+    WaitChosen(IDC_PAD_BUTTON_A, 2, IDC_PAD_BUTTON_B);
+    EXPECT_EQ(Run(), IDOK);
+    Pads expected = m_start;
+    expected[Entry(0, 0)] = 2;
+    EXPECT_EQ(ConfigPads(), expected);
+}
+
+std::array<std::string, 4> Marks(HWND dialog) {
+    std::array<std::string, 4> marks;
+    const int ids[4] = {IDC_PAD_MARK_A, IDC_PAD_MARK_B, IDC_PAD_MARK_C, IDC_PAD_MARK_D};
+    for (int b = 0; b < 4; ++b)
+        marks[b] = ShownText(dialog, ids[b]);
+    return marks;
+}
+
+// Buttons chosen by presses: a clash is marked at once, the chain goes on to the next list,
+// and the marks go when the clash does.
+TEST_F(PadPressTest, ClashesChosenByPressesAreMarkedAndClearedAndTheChainGoesOn) {
+    std::array<std::string, 4> afterA{}, afterB{};
+    Focus(IDC_PAD_BUTTON_A);
+    m_pads.AddPress(m_driver, 1, 4); // B's button
+    WaitChosen(IDC_PAD_BUTTON_A, 3, IDC_PAD_BUTTON_B);
+    m_driver.Do("read", [&] { afterA = Marks(m_dlg.m_hWnd); });
+    m_pads.AddPress(m_driver, 1, 2);
+    WaitChosen(IDC_PAD_BUTTON_B, 1, IDC_PAD_BUTTON_C);
+    m_driver.Do("read", [&] { afterB = Marks(m_dlg.m_hWnd); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(afterA, (std::array<std::string, 4>{"Bと同じ", "Aと同じ", "", ""}));
+    EXPECT_EQ(afterB, (std::array<std::string, 4>{}));
+    Pads expected = m_start;
+    expected[Entry(0, 0)] = 3;
+    expected[Entry(1, 0)] = 1;
+    EXPECT_EQ(ConfigPads(), expected);
+}
+
+// One button pressed four times fills A to D with it: never a stop, every list marked.
+TEST_F(PadPressTest, OneButtonForAllFourNeverStopsTheChain) {
+    std::array<std::string, 4> marks{};
+    Focus(IDC_PAD_BUTTON_A);
+    for (int i = 0; i < 4; ++i)
+        m_pads.AddPress(m_driver, 1, 5);
+    WaitChosen(IDC_PAD_BUTTON_D, 4, IDC_PAD_BUTTON_D);
+    m_driver.Do("read", [&] { marks = Marks(m_dlg.m_hWnd); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(marks, (std::array<std::string, 4>{"B,C,Dと同じ", "A,C,Dと同じ", "A,B,Dと同じ",
+                                                 "A,B,Cと同じ"}));
+    Pads expected = m_start;
+    for (int b = 0; b < 4; ++b)
+        expected[Entry(b, 0)] = 4;
+    EXPECT_EQ(ConfigPads(), expected);
+}
+
+// The input-to-player window: any button of pad k lights pad k's row while it is down.
+class InputAssignPadRow : public InputDialogTest, public ::testing::WithParamInterface<int> {
+  protected:
+    CDlgInputAssign m_dlg{nullptr};
+    VirtualPads m_pads{QV_PAD_FIFO};
+};
+
+const std::vector<std::string> kInputRows = {
+    "キーボード1 :", "キーボード2 :", "パッド1 :", "パッド2 :",
+    "パッド3 :",     "パッド4 :",     "パッド5 :", "パッド6 :"};
+
+TEST_P(InputAssignPadRow, LightsWhileAButtonOfThePadIsDown) {
+    const int pad = GetParam();
+    const int button = pad * 2 - 1; // any button will do: 1, 3, ... 11
+    ASSERT_TRUE(m_pads.IsOpen());
+    m_driver.WaitFor("in the foreground",
+                     [this] { return Shown(m_dlg.m_hWnd) && BringToForeground(m_dlg.m_hWnd); });
+    m_pads.AddHold(m_driver, pad, button);
+    m_driver.WaitFor("its row lit", [this, pad] {
+        return LitLabels(m_dlg.m_hWnd, kInputRows) ==
+               std::vector<std::string>{kInputRows[static_cast<size_t>(pad + 1)]};
+    });
+    m_pads.AddRelease(m_driver, pad, button);
+    m_driver.WaitFor("no row lit", [this] { return LitLabels(m_dlg.m_hWnd, kInputRows).empty(); });
+    EXPECT_EQ(RunClosedBy(m_dlg, ClosePath::EscapeKey), IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, InputAssignPadRow, ::testing::Range(1, 7),
+                         [](const auto& info) { return "Pad" + std::to_string(info.param); });
 
 // The real program: the pad list and then Tab to A, four presses, Escape, and the main
 // window closed; config.dat has pad 3's new buttons and nothing else changed.

@@ -544,11 +544,11 @@ const std::vector<EnglishDialog>& EnglishDialogs() {
           kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn}},
         {"KBKeyGet", IDD_KBKEYGET, u"Set a keyboard key", {u"Press the key you want to set"}},
         {"PadConfig", IDD_PADCONFIG, u"Pad buttons",
-         {u"", u"Pad :", u"Game buttons", u"A (light) :", u"B (medium) :", u"C (heavy) :",
-          u"D (special) :", u"", u"", u"", u""}},
+         {u"", u"Pad:", u"Game buttons", u"A (light):", u"B (medium):", u"C (heavy):",
+          u"D (special):", u"", u"", u"", u""}},
         {"InputAssign", IDD_INPUTASSIGN, u"Input to player assignment",
-         {u"Keyboard 1 :", u"Keyboard 2 :", u"Pad 1 :", u"Pad 2 :", u"Pad 3 :", u"Pad 4 :",
-          u"Pad 5 :", u"Pad 6 :", u"", u"", u"", u"", u"", u"", u"", u""}},
+         {u"Keyboard 1:", u"Keyboard 2:", u"Pad 1:", u"Pad 2:", u"Pad 3:", u"Pad 4:",
+          u"Pad 5:", u"Pad 6:", u"", u"", u"", u"", u"", u"", u"", u""}},
     };
     return dialogs;
 }
@@ -655,6 +655,21 @@ TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
          u"Pressing any button on a pad chooses that pad too"},
         {IDS_TIP_BUTTON_LIST, u"パッドのボタンを押しても選べます",
          u"Pressing a button on the pad chooses it too"},
+        {IDS_PAD_MARK, u"%sと同じ", u"also %s"},
+        {IDS_PAD_MARK_WRAPPED, u"%s\nと同じ", u"also\n%s"},
+        {IDS_PAD_LEGEND, u"「Bと同じ」: Bと同じパッドボタンです。\n1回押すと両方が出ます。",
+         u"'also B': B has the same pad button,\nso one press does both."},
+        {IDS_PAD_NOTE_IDLE, u"パッドのボタンを押すと、その欄が光ります。",
+         u"Hold a button on the pad: its list lights up."},
+        {IDS_PAD_NOTE_UNSET, u"ボタン%d（パッド%d）は、\nA・B・C・Dのどれにも設定されていません。",
+         u"Button %d on pad %d is set for none of A to D."},
+        {IDS_PAD_NOTE_OTHER_PAD, u"ボタン%d（パッド%d）: いま表示しているのは\nパッド%dです。",
+         u"Button %d on pad %d: the lists show pad %d."},
+        {IDS_PAD_NOTE_HELD, u"ボタン%d（パッド%d）が押されたままです。\n離してから押すと選べます。",
+         u"Button %d on pad %d is held: it counts only\nafter you let it go."},
+        {IDS_PLAYER_ITEM, u"PLAYER%d", u"Player %d"},
+        {IDS_ASSIGN_HINT, u"キーやパッドのボタンを押すと、その入力の欄が光ります。",
+         u"Press a key or a pad button: the input it belongs to lights up."},
     };
     // clang-format on
     for (const Row& row : rows) {

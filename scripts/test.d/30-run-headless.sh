@@ -37,7 +37,11 @@ check_no_window() {
         [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: not one line: $(cat "$work/err")"
         grep -q "$expected" "$work/err" || fail "$what: '$expected' not in: $(cat "$work/err")"
         if [ "$files" = none ]; then
-            [ -z "$(ls -A "$game/system")" ] || fail "$what: files left behind: $(ls "$game/system")"
+            # The folder's lock file, which the window takes while it reads, is made
+            # once and left there; no settings file may be.
+            local left
+            left="$(ls -A "$game/system" | grep -vx 'quorvel-cfg.lock' || true)"
+            [ -z "$left" ] || fail "$what: files left behind: $left"
         else
             cmp "$work/config.dat" "$game/system/config.dat" || fail "$what: config.dat changed"
             cmp "$work/config2.dat" "$game/system/config2.dat" || fail "$what: config2.dat changed"

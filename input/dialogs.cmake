@@ -1,9 +1,10 @@
-# The three input dialogs and the key capture window (Windows only; included by
-# input/CMakeLists.txt).
+# The three input dialogs, the key capture window and the key window's labels (Windows
+# only; included by input/CMakeLists.txt).
 add_library(qv_input_dialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DlgInputAssign.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DlgKBKeyGet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DlgKeyConfig.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DlgPadConfig.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/DlgPadConfig.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyRowLabel.cpp)
 quorvel_target(qv_input_dialogs)
 target_link_libraries(qv_input_dialogs PUBLIC qv_ui qv_config qv_keynames qv_pad_press winmm)

@@ -101,7 +101,7 @@ RECT CKeyRowLabel::MarkRect() const {
     ::ReleaseDC(m_hWnd, dc);
 
     const int side = std::min<int>(metrics.tmHeight, client.bottom);
-    mark.left = text.empty() ? 0 : textRect.right + metrics.tmAveCharWidth / 2;
+    mark.left = text.empty() ? 0 : textRect.right + metrics.tmAveCharWidth;
     mark.top = 0;
     mark.right = mark.left + side;
     mark.bottom = side;
@@ -158,6 +158,15 @@ void CKeyRowLabel::ExcludeFrames(HDC dc) const {
         ::SelectObject(groupDc, oldFont);
         ::ReleaseDC(sibling, groupDc);
         const int topLine = group.top + metrics.tmHeight / 2 - 1;
+        const POINT centre = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+        if (::PtInRect(&group, centre)) {
+            // A label of the group paints within the frame, not on it nor beyond it.
+            RECT inside = {group.left + edge, topLine + edge, group.right - edge,
+                           group.bottom - edge};
+            ::OffsetRect(&inside, -label.left, -label.top);
+            ::IntersectClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
+            continue;
+        }
         const RECT lines[] = {
             {group.left, group.top, group.left + edge, group.bottom},
             {group.right - edge, group.top, group.right, group.bottom},

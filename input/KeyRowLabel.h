@@ -27,7 +27,7 @@ class CKeyRowLabel {
     bool IsLit() const { return m_lit; }
 
     // Where the mark stands, in the label's client coordinates: a square as tall as a
-    // line of the text, half a character after it; empty when the label is not marked.
+    // line of the text, a character after it; empty when the label is not marked.
     RECT MarkRect() const;
 
     // The mark: a warning triangle in `ink` with an exclamation mark cut out of it in
@@ -38,7 +38,8 @@ class CKeyRowLabel {
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
                                          UINT_PTR id, DWORD_PTR self);
     void Paint();
-    // Keeps the static's painting off the frame lines of the group boxes it overlaps.
+    // Keeps the static's painting inside the frame of its group box, and off the frame
+    // lines of any other group box it overlaps.
     void ExcludeFrames(HDC dc) const;
     void Repaint();
 

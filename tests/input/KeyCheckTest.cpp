@@ -229,7 +229,7 @@ TEST_F(KeyCheckTest, ACapturedKeyMarksBothRowsAndAChangeOfEitherClearsThem) {
     EXPECT_EQ(ConfigKeys(), expected);
 }
 
-// One key on three rows: each names the other two, in the window's order, in English too.
+// One key on three rows: each names the other two, in the window's order, here in English.
 TEST_F(KeyCheckTest, EachMarkedRowNamesEveryOtherRowOfItsKey) {
     Keys keys = kDefaultKeys;
     for (int row : {kUp1, kA1, kUp2})
@@ -239,9 +239,11 @@ TEST_F(KeyCheckTest, EachMarkedRowNamesEveryOtherRowOfItsKey) {
     CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
     Rows marked;
     std::string tips[3];
+    Labels labels;
     AddOpenSteps(dlg);
     m_driver.Do("look", [&] {
         marked = RowsWhere(dlg, &CDlgKeyConfig::IsMarked);
+        labels = ShownLabels(dlg.m_hWnd);
         tips[0] = RowTip(dlg.m_hWnd, kUp1);
         tips[1] = RowTip(dlg.m_hWnd, kA1);
         tips[2] = RowTip(dlg.m_hWnd, kUp2);
@@ -251,6 +253,10 @@ TEST_F(KeyCheckTest, EachMarkedRowNamesEveryOtherRowOfItsKey) {
     EXPECT_EQ(tips[0], "Also A on keyboard 1, Up on keyboard 2");
     EXPECT_EQ(tips[1], "Also Up on keyboard 1, Up on keyboard 2");
     EXPECT_EQ(tips[2], "Also Up on keyboard 1, A on keyboard 1");
+    // The rows read as English does: the action, a colon, the key.
+    EXPECT_EQ(labels[kLeft1], "Left: Left arrow");
+    EXPECT_EQ(labels[kUp1], "Up: Space");
+    EXPECT_EQ(labels[kD2], "D: V");
 }
 
 TEST_F(KeyCheckTest, TheResetClearsTheMarksAtOnce) {

@@ -26,6 +26,17 @@ struct Utf8Table {
     static int Index(Language language) { return language == Language::English ? 1 : 0; }
 };
 
+// English names of earlier versions that the table no longer gives, still read so that
+// scripts written with them go on working. The other former English names ("Back Space",
+// "CONTROL", "Print Scr") are the Japanese table's, read as they always were.
+constexpr struct {
+    const char* name;
+    std::uint8_t code;
+} kFormerEnglishNames[] = {
+    {"Left", 0x25},     {"Up", 0x26},        {"Right", 0x27}, {"Down", 0x28},
+    {"Left Win", 0x5B}, {"Right Win", 0x5C}, {"Apps", 0x5D},
+};
+
 const Utf8Table& Table() {
     static const Utf8Table table;
     return table;
@@ -49,6 +60,10 @@ std::optional<std::uint8_t> KeyCodeByName(const std::string& name) {
             if (SameIgnoringAsciiCase(names[code], name))
                 return static_cast<std::uint8_t>(code);
         }
+    }
+    for (const auto& former : kFormerEnglishNames) {
+        if (SameIgnoringAsciiCase(former.name, name))
+            return former.code;
     }
     return std::nullopt;
 }

@@ -15,8 +15,9 @@ namespace qvcli {
 const std::string& KeyNameUtf8(std::uint32_t code, Language language = Language::Japanese);
 
 // The code whose name is `name` in either language, ASCII letters compared without
-// case ("z" is Z, "esc" is Esc, "左shift" is 左Shift, "left shift" too). The filler
-// "?" and the failure names name no key.
+// case ("z" is Z, "esc" is Esc, "左shift" is 左Shift, "left shift" too), and the English
+// names of earlier versions ("Down" is Down arrow). The filler "?" and the failure names
+// name no key.
 std::optional<std::uint8_t> KeyCodeByName(const std::string& name);
 
 } // namespace qvcli

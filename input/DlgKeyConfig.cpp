@@ -1,12 +1,62 @@
 #include "input/DlgKeyConfig.h"
 
+#include <commctrl.h>
+
 #include <cstring>
+#include <string>
 
 #include "input/DlgKBKeyGet.h"
 #include "input/KeyCode2Str.h"
 #include "res/resource.h"
+#include "ui/Dpi.h"
+#include "ui/ResourceLanguage.h"
+#include "ui/TextCodec.h"
 
 IMPLEMENT_DYNAMIC(CDlgKeyConfig, CDialog)
+
+namespace {
+
+// About 30 readings a second: a tap lights its row for a few of them.
+constexpr UINT_PTR kKeyTimer = 1;
+constexpr UINT kKeyReadingMs = 33;
+
+// The lines under the two groups, in dialog units: the mark, what it means after it, and
+// below them the line about keys held together. They reach right up to the reset button,
+// whose place the template of the language in use gives.
+constexpr struct {
+    int id;
+    UINT textId; // 0: the mark, which has no text
+    int x, y, width, height;
+} kExplanation[] = {
+    {IDC_KEY_LEGEND_MARK, 0, 9, 167, 10, 8},
+    {IDC_KEY_LEGEND, IDS_KEY_LEGEND, 21, 167, 0, 8},
+    {IDC_KEY_GHOSTING, IDS_KEY_GHOSTING, 9, 177, 0, 8},
+};
+// Between a line's end and the reset button.
+constexpr int kGapToButton = 4;
+
+bool IsDown(int key) {
+    return (::GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+std::uint8_t LowByte(std::uint32_t code) {
+    return static_cast<std::uint8_t>(code & 0xFF);
+}
+
+RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
+    RECT rect = {x, y, x + width, y + height};
+    ::MapDialogRect(dialog, &rect);
+    return rect;
+}
+
+RECT ChildRect(HWND dialog, HWND child) {
+    RECT rect = {};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace
 
 CDlgKeyConfig::CDlgKeyConfig(CWnd* parent, const std::uint32_t* keys)
     : CDialog(IDD_KEYCONFIG, parent) {
@@ -21,6 +71,10 @@ const MessageTable* CDlgKeyConfig::BuildMessageTable(const MessageTable* base,
         OnControlEntry(BN_CLICKED, kRows[RowIndex].buttonId, &CDlgKeyConfig::OnChange<RowIndex>)...,
         OnControlEntry(BN_CLICKED, IDC_KEY_DEFAULTS, &CDlgKeyConfig::OnResetKeys),
         OnCommandEntry(IDOK, &CDlgKeyConfig::OnCommit),
+        OnMessageEntry(WM_ACTIVATE, &CDlgKeyConfig::OnActivate),
+        OnMessageEntry(WM_TIMER, &CDlgKeyConfig::OnTimer),
+        OnMessageEntry(WM_CTLCOLORSTATIC, &CDlgKeyConfig::OnCtlColorStatic),
+        OnMessageEntry(WM_DPICHANGED, &CDlgKeyConfig::OnDpiChanged),
     };
     static const MessageTable table(base, entries);
     return &table;
@@ -38,17 +92,162 @@ void CDlgKeyConfig::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgKeyConfig::OnInitDialog() {
     CDialog::OnInitDialog();
+    for (int i = 0; i < kRowCount; ++i)
+        m_rowLabels[i].Attach(::GetDlgItem(m_hWnd, kRows[i].labelId));
+    // The window of an earlier DoModal of this object took its timer along.
+    m_readingKeys = false;
+    AddExplanation();
+    AddRowTips();
     RefreshLabels();
     return TRUE;
+}
+
+CString CDlgKeyConfig::KeyName(std::uint32_t code) {
+    const std::uint8_t key = LowByte(code);
+    if (g_keyNames.GetLanguage() != Language::English || key == 0 || g_keyNames.HasName(key))
+        return g_keyNames.GetName(key);
+    // What the key types on the keyboard layout in use, else its code: either says which
+    // key it is, where "Error" would read as if something failed.
+    const UINT typed = ::MapVirtualKeyW(key, MAPVK_VK_TO_CHAR) & 0x7FFFFFFFu;
+    CString name;
+    if (typed > 0x20 && typed < 0x7F)
+        name.Format("%c", static_cast<char>(typed));
+    else
+        name.Format("0x%02X", key);
+    return name;
 }
 
 void CDlgKeyConfig::RefreshLabels() {
     for (int i = 0; i < kRowCount; ++i) {
         // Only the low byte names the key; codes past the table show "エラー".
-        const std::uint8_t code = static_cast<std::uint8_t>(m_keys[kRows[i].entry] & 0xFF);
-        m_labels[i].Format(CString::FromResource(kRows[i].formatId), g_keyNames.GetName(code));
+        m_labels[i].Format(CString::FromResource(kRows[i].formatId),
+                           static_cast<const char*>(KeyName(m_keys[kRows[i].entry])));
     }
     UpdateData(FALSE);
+    ShowClashes();
+}
+
+CString CDlgKeyConfig::ClashTip(const CKeyClashes& clashes, int row) const {
+    const CKeyClashes::Entries others = clashes.OthersOf(kRows[row].entry);
+    if (others == 0)
+        return CString();
+    // The other rows in the window's order: keyboard 1 top to bottom, then keyboard 2.
+    const CString separator = CString::FromResource(IDS_KEY_CLASH_SEPARATOR);
+    CString list;
+    for (int other = 0; other < kRowCount; ++other) {
+        if ((others & (1u << kRows[other].entry)) == 0)
+            continue;
+        const int perKeyboard = kRowCount / 2;
+        const CString action = CString::FromResource(IDS_KEY_ACTION_LEFT + other % perKeyboard);
+        CString named;
+        named.Format(CString::FromResource(other < perKeyboard ? IDS_KEY_CLASH_ON_KEYBOARD1
+                                                               : IDS_KEY_CLASH_ON_KEYBOARD2),
+                     static_cast<const char*>(action));
+        if (!list.IsEmpty())
+            list += separator;
+        list += named;
+    }
+    CString tip;
+    tip.Format(CString::FromResource(IDS_KEY_CLASH_TIP), static_cast<const char*>(list));
+    return tip;
+}
+
+void CDlgKeyConfig::ShowClashes() {
+    const CKeyClashes clashes(m_keys);
+    for (int row = 0; row < kRowCount; ++row) {
+        m_rowLabels[row].SetMarked(clashes.Clashes(kRows[row].entry));
+        if (m_rowTips == nullptr)
+            continue;
+        std::wstring text = SjisToUtf16(ClashTip(clashes, row).GetString());
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = m_hWnd;
+        tool.uId = static_cast<UINT_PTR>(kRows[row].labelId);
+        tool.lpszText = text.data();
+        ::SendMessageW(m_rowTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void CDlgKeyConfig::AddExplanation() {
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
+    const auto font = static_cast<WPARAM>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    for (const auto& line : kExplanation) {
+        // In the window's language, whatever the thread's UI language is.
+        const std::wstring text =
+            line.textId != 0 ? CResourceLanguage::String(module, line.textId) : std::wstring();
+        HWND control = ::CreateWindowExW(
+            0, L"Static", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+            m_hWnd, reinterpret_cast<HMENU>(INT_PTR{line.id}), module, nullptr);
+        ::SendMessageW(control, WM_SETFONT, font, FALSE);
+    }
+    m_legendMark.Attach(::GetDlgItem(m_hWnd, IDC_KEY_LEGEND_MARK));
+    m_legendMark.SetMarked(true);
+    PlaceExplanation();
+}
+
+void CDlgKeyConfig::PlaceExplanation() {
+    const RECT button = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, IDC_KEY_DEFAULTS));
+    const RECT gap = DialogUnits(m_hWnd, 0, 0, kGapToButton, 0);
+    for (const auto& line : kExplanation) {
+        RECT place = DialogUnits(m_hWnd, line.x, line.y, line.width, line.height);
+        if (line.width == 0)
+            place.right = button.left - gap.right;
+        ::MoveWindow(::GetDlgItem(m_hWnd, line.id), place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, TRUE);
+    }
+}
+
+void CDlgKeyConfig::AddRowTips() {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    m_rowTips =
+        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    if (m_rowTips == nullptr)
+        return;
+    // The dialog's font is one that has the glyphs of its Japanese texts.
+    ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
+    ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
+    // A static lets the mouse through to the dialog, so each tip is a rectangle of the
+    // dialog's, the label's own.
+    for (const Row& row : kRows) {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_SUBCLASS;
+        tool.hwnd = m_hWnd;
+        tool.uId = static_cast<UINT_PTR>(row.labelId);
+        tool.rect = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, row.labelId));
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(m_rowTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void CDlgKeyConfig::PlaceRowTips() {
+    if (m_rowTips == nullptr)
+        return;
+    ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
+    ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
+    for (const Row& row : kRows) {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = m_hWnd;
+        tool.uId = static_cast<UINT_PTR>(row.labelId);
+        tool.rect = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, row.labelId));
+        ::SendMessageW(m_rowTips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
+    // The dialog manager rescales what the template places in dialog units first.
+    Default();
+    CDpi::TakeSuggestedRect(m_hWnd, lParam);
+    const auto font = static_cast<WPARAM>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
+    for (const auto& line : kExplanation)
+        ::SendDlgItemMessageW(m_hWnd, line.id, WM_SETFONT, font, FALSE);
+    PlaceExplanation();
+    PlaceRowTips();
+    return 0;
 }
 
 void CDlgKeyConfig::CaptureKey(int entry) {
@@ -69,7 +268,72 @@ void CDlgKeyConfig::OnResetKeys() {
     RefreshLabels();
 }
 
+LRESULT CDlgKeyConfig::OnActivate(WPARAM wParam, LPARAM) {
+    // The dialog manager keeps the focus across activations.
+    Default();
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        StopReadingKeys();
+    } else if (!m_readingKeys) {
+        m_readingKeys = ::SetTimer(m_hWnd, kKeyTimer, kKeyReadingMs, nullptr) != 0;
+        ReadHeldKeys();
+    }
+    return 0;
+}
+
+LRESULT CDlgKeyConfig::OnTimer(WPARAM wParam, LPARAM) {
+    if (wParam == kKeyTimer)
+        ReadHeldKeys();
+    return 0;
+}
+
+void CDlgKeyConfig::ReadHeldKeys() {
+    // Only the foreground window's keys are the player's.
+    const bool reading = m_readingKeys && ::GetForegroundWindow() == m_hWnd;
+    for (int row = 0; row < kRowCount; ++row) {
+        const std::uint8_t key = LowByte(m_keys[kRows[row].entry]);
+        m_rowLabels[row].SetLit(reading && key != 0 && IsDown(key));
+    }
+}
+
+void CDlgKeyConfig::StopReadingKeys() {
+    if (m_readingKeys)
+        ::KillTimer(m_hWnd, kKeyTimer);
+    m_readingKeys = false;
+    ReadHeldKeys();
+}
+
+LRESULT CDlgKeyConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
+    const auto label = reinterpret_cast<HWND>(lParam);
+    for (const CKeyRowLabel& row : m_rowLabels) {
+        if (row.GetSafeHwnd() != label || !row.IsLit())
+            continue;
+        // Lit as a selection is shown: the system's own colours, in any theme.
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    return Default();
+}
+
+bool CDlgKeyConfig::IsSetToARow(WPARAM key) const {
+    for (std::uint32_t code : m_keys) {
+        if (LowByte(code) == (key & 0xFF))
+            return true;
+    }
+    return false;
+}
+
+BOOL CDlgKeyConfig::PreTranslateMessage(MSG* msg) {
+    const bool keyMessage = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP;
+    if (keyMessage && (msg->wParam == VK_SPACE || msg->wParam == VK_RETURN) &&
+        IsSetToARow(msg->wParam))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void CDlgKeyConfig::OnCommit() {
+    StopReadingKeys();
     std::memcpy(g_config.KeyAssign, m_keys, sizeof m_keys);
     CDialog::OnOK();
 }

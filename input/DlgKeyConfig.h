@@ -3,12 +3,22 @@
 // (change) button per key, and "でふぉに戻す" (back to defaults) for all of them. Edits a
 // working copy; every way of closing the window (OK, Escape, close box) commits it to
 // g_config's KeyAssign.
+//
+// Two checks a player makes before a match, both without changing any key:
+// - A row whose key is also set for another row, on either keyboard, carries a mark after
+//   its label, and pointing at it says which other rows share the key. The marks follow
+//   every change at once; a line under the groups says what the mark means.
+// - While the window is active, holding keys lights the rows set to them, several at once,
+//   so that two players can try all their keys together: a held key whose row stays dark
+//   is one the keyboard does not report while the others are held.
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "config/ConfigData.h"
+#include "input/KeyClashes.h"
+#include "input/KeyRowLabel.h"
 #include "res/resource.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
@@ -52,8 +62,15 @@ class CDlgKeyConfig : public CDialog {
     // `keys`: the sixteen codes to start from, in KeyAssign's layout.
     CDlgKeyConfig(CWnd* parent, const std::uint32_t* keys);
 
-    // Formats all sixteen labels from m_keys and moves them into the statics.
+    // Formats all sixteen labels from m_keys and moves them into the statics; the clash
+    // marks follow.
     void RefreshLabels();
+
+    // What the player sees of the two checks, row by row (rows as in kRows).
+    bool IsMarked(int row) const { return m_rowLabels[row].IsMarked(); }
+    bool IsLit(int row) const { return m_rowLabels[row].IsLit(); }
+    // Where row's mark stands, in the label's client coordinates; empty when it has none.
+    RECT MarkRect(int row) const { return m_rowLabels[row].MarkRect(); }
 
     std::uint32_t m_keys[kRowCount];
     CString m_labels[kRowCount];
@@ -63,6 +80,9 @@ class CDlgKeyConfig : public CDialog {
     BOOL OnInitDialog() override;
     // Escape and the close box commit like OK: the window has no way out without it.
     void OnCancel() override;
+    // A key set to a row is being tried, not meant for the window: Space and Enter would
+    // press the focused button (and "でふぉに戻す" has the first focus).
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     const MessageTable* GetMessageTable() const override;
 
@@ -75,4 +95,32 @@ class CDlgKeyConfig : public CDialog {
     void CaptureKey(int entry);
     void OnResetKeys();
     void OnCommit();
+
+    // The row label's key name: the table's, but in English a key the table cannot name
+    // is named by its character or its code rather than "Error".
+    static CString KeyName(std::uint32_t code);
+    // The marks and the tips that name the other rows, from m_keys.
+    void ShowClashes();
+    CString ClashTip(const CKeyClashes& clashes, int row) const;
+    // The explaining lines under the groups and the row tips: made when the window opens,
+    // placed in dialog units again when its scale changes.
+    void AddExplanation();
+    void PlaceExplanation();
+    void AddRowTips();
+    void PlaceRowTips();
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+
+    // The live check reads the keys about 30 times a second, only while the window is
+    // active: the capture window, once open, owns the keys.
+    LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    void ReadHeldKeys();
+    void StopReadingKeys();
+    LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+    bool IsSetToARow(WPARAM key) const;
+
+    CKeyRowLabel m_rowLabels[kRowCount];
+    CKeyRowLabel m_legendMark;
+    HWND m_rowTips = nullptr;
+    bool m_readingKeys = false;
 };

@@ -47,26 +47,27 @@ const char* const kNamesA0[] = {
     "左Shift", "右Shift", "左Ctrl", "右Ctrl", "左Alt", "右Alt",
 };
 
-// The same codes in English, for players who read no Japanese: only the names that are
-// Japanese differ, and the arrows become words (not every Latin face has them).
+// The same codes in English, for players who read no Japanese: the names as English
+// keyboards and games write them, the arrows in words (not every Latin face has the
+// arrow glyphs, and "Left: Left arrow" tells the action from the key).
 const char kFailureNameEnglish[] = "Error";
 
+// clang-format off: one row of the table per line, as in the Japanese tables
 const char* const kNames08English[] = {
-    "Back Space", "Tab",       "?",           "?",      "Clear",   "Enter",     "?",
-    "?",          "SHIFT",     "CONTROL",     "Alt",    "PAUSE",   "Caps Lock", "Kana",
-    "?",          "JUNJA",     "FINAL",       "KANJI",  "?",       "Esc",       "Convert",
-    "Nonconvert", "ACCEPT",    "Mode Change", "Space",  "Page Up", "Page Down", "End",
-    "Home",       "Left",      "Up",          "Right",  "Down",    "Select",    "Print",
-    "Execute",    "Print Scr", "Insert",      "Delete", "Help",    "0",         "1",
-    "2",          "3",         "4",           "5",      "6",       "7",         "8",
-    "9",
+    "Backspace", "Tab", "?", "?", "Clear", "Enter", "?", "?",
+    "Shift", "Ctrl", "Alt", "Pause", "Caps Lock", "Kana", "?", "Junja",
+    "Final", "Kanji", "?", "Esc", "Convert", "Nonconvert", "Accept", "Mode Change",
+    "Space", "Page Up", "Page Down", "End", "Home", "Left arrow", "Up arrow", "Right arrow",
+    "Down arrow", "Select", "Print", "Execute", "Print Screen", "Insert", "Delete", "Help",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
 };
 
 const char* const kNames41English[] = {
-    "A", "B", "C", "D", "E",        "F",         "G",    "H", "I",     "J", "K",
-    "L", "M", "N", "O", "P",        "Q",         "R",    "S", "T",     "U", "V",
-    "W", "X", "Y", "Z", "Left Win", "Right Win", "Apps", "?", "SLEEP",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Left Windows", "Right Windows", "Menu", "?", "Sleep",
 };
+// clang-format on
 
 const char* const kNames60English[] = {
     "Num 0", "Num 1", "Num 2",     "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
@@ -103,7 +104,7 @@ const CKeyCode2Str::Block kEnglishBlocks[] = {
      "CKeyCode2Str (English) : check failed at 0xA5\n"},
 };
 
-}  // namespace
+} // namespace
 
 CKeyCode2Str::CKeyCode2Str() {
     Build(m_names, kBlocks, CountOf(kBlocks));
@@ -131,6 +132,10 @@ const char* CKeyCode2Str::GetName(std::uint8_t code, Language language) const {
     if (code < names.size())
         return names[code];
     return english ? kFailureNameEnglish : kFailureName;
+}
+
+bool CKeyCode2Str::HasName(std::uint8_t code) const {
+    return code < m_names.size() && std::strcmp(m_names[code], kFiller) != 0;
 }
 
 void CKeyCode2Str::Build(std::vector<char*>& names, const Block* blocks, int blockCount) {

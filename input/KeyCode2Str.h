@@ -32,6 +32,9 @@ class CKeyCode2Str {
     // Only the low 8 bits of a caller's code count; never null.
     const char* GetName(std::uint8_t code) const;
     const char* GetName(std::uint8_t code, Language language) const;
+    // False for the codes that get the filler or the failure name: keys the table cannot
+    // name, which a window may name some other way.
+    bool HasName(std::uint8_t code) const;
     int GetCount() const { return static_cast<int>(m_names.size()); }
 
     void UseLanguage(Language language) { m_language = language; }

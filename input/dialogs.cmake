@@ -1,5 +1,5 @@
-# The three input dialogs and the key capture window (Windows only; included by
-# input/CMakeLists.txt).
+# The three input dialogs, the key capture window and the key window's labels (Windows
+# only; included by input/CMakeLists.txt).
 add_library(qv_input_dialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DlgInputAssign.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DlgKBKeyGet.cpp
@@ -7,6 +7,7 @@ add_library(qv_input_dialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DlgPadConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoldFont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Joystick.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyRowLabel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LitLabels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PadReadings.cpp)
 quorvel_target(qv_input_dialogs)

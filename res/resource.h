@@ -60,6 +60,11 @@
 #define IDC_KEY_CHANGE_LAST 1032
 #define IDC_KEY_LABEL_FIRST 1033
 #define IDC_KEY_LABEL_LAST 1048
+// Made by the key window under the groups: the clash mark and what it means, and the line
+// about keys held together
+#define IDC_KEY_LEGEND_MARK 1100
+#define IDC_KEY_LEGEND 1101
+#define IDC_KEY_GHOSTING 1102
 
 // Pad button assignment
 #define IDC_PAD_INDEX 1051
@@ -120,6 +125,23 @@
 #define IDS_KEY_ROW_B 4029
 #define IDS_KEY_ROW_C 4030
 #define IDS_KEY_ROW_D 4031
+// Keyboard dialog: the lines under the groups, and the tip of a marked row, which names the
+// other rows (each "on keyboard 1" or "on keyboard 2", joined by the separator) by their
+// actions: left, right, up, down, A to D
+#define IDS_KEY_LEGEND 4100
+#define IDS_KEY_GHOSTING 4101
+#define IDS_KEY_CLASH_TIP 4102
+#define IDS_KEY_CLASH_SEPARATOR 4103
+#define IDS_KEY_CLASH_ON_KEYBOARD1 4104
+#define IDS_KEY_CLASH_ON_KEYBOARD2 4105
+#define IDS_KEY_ACTION_LEFT 4108
+#define IDS_KEY_ACTION_RIGHT 4109
+#define IDS_KEY_ACTION_UP 4110
+#define IDS_KEY_ACTION_DOWN 4111
+#define IDS_KEY_ACTION_A 4112
+#define IDS_KEY_ACTION_B 4113
+#define IDS_KEY_ACTION_C 4114
+#define IDS_KEY_ACTION_D 4115
 // Pad window: a list's clash mark, formatted with the other lists' letters, on one line
 // and broken in two where one is too narrow; what the mark means; the live check's line:
 // its hint, and a press named by button and pad (a button none of A to D has, one of

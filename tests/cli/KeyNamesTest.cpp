@@ -70,6 +70,20 @@ TEST(KeyNames, EveryEnglishNameLeadsToTheCodeOfItsJapaneseName) {
     EXPECT_EQ(KeyNameUtf8(0xFF, Language::English), "Error");
 }
 
+// Scripts written for earlier versions name keys in their English.
+TEST(KeyNames, FormerEnglishNamesStillLeadToTheirCodes) {
+    const std::pair<const char*, std::uint8_t> cases[] = {
+        {"Left", 0x25},     {"up", 0x26},        {"Right", 0x27}, {"DOWN", 0x28},
+        {"Left Win", 0x5B}, {"right win", 0x5C}, {"Apps", 0x5D},  {"Back Space", 0x08},
+        {"SHIFT", 0x10},    {"CONTROL", 0x11},   {"PAUSE", 0x13}, {"Print Scr", 0x2C},
+        {"SLEEP", 0x5F},    {"ACCEPT", 0x1E},
+    };
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(KeyCodeByName(name), std::optional<std::uint8_t>(code)) << name;
+    EXPECT_EQ(KeyNameUtf8(0x28, Language::English), "Down arrow");
+    EXPECT_EQ(KeyNameUtf8(0x08, Language::English), "Backspace");
+}
+
 TEST(KeyNames, FillerFailureAndStrangersNameNoKey) {
     for (const char* name : {"?", "エラー", "Error", "error", "", "Shift ", "ボタン1", "左", "Num"})
         EXPECT_FALSE(KeyCodeByName(name).has_value()) << name;

@@ -5,7 +5,8 @@
 // no two controls overlap (but a group box or the tab control and what lies inside it),
 // every control lies inside its dialog's client area, the shown page lies in the tab
 // control's display area below its row of tabs, every control's text fits the width the
-// control shows it in, and what the program places in pixels sits at its 100% pixels
+// control shows it in (the key window's clash marks too, after their labels' texts), and
+// what the program places in pixels sits at its 100% pixels
 // scaled to the DPI, and what stands beside its label stays on the label's row after it at
 // every scale. The findings are compared with the table of known exceptions below,
 // both ways: an unlisted finding fails, and so does a listed one that no longer happens.
@@ -44,7 +45,15 @@
 
 namespace {
 
-enum class Check { Overlap, OutsideClient, PageOffTabArea, TextTooWide, PixelPlace, NotBeside };
+enum class Check {
+    Overlap,
+    OutsideClient,
+    PageOffTabArea,
+    TextTooWide,
+    PixelPlace,
+    NotBeside,
+    MarkTooWide
+};
 
 const char* Name(Check check) {
     switch (check) {
@@ -60,6 +69,8 @@ const char* Name(Check check) {
         return "pixel place";
     case Check::NotBeside:
         return "not beside its label";
+    case Check::MarkTooWide:
+        return "clash mark beyond its label";
     }
     return "?";
 }
@@ -130,7 +141,13 @@ const std::vector<WindowCase>& WindowCases() {
         {"MainPage2", Window::Main, 1, {{kShownPage, 20, 35, 0, 0}}},
         {"MainPage3", Window::Main, 2, {{kShownPage, 20, 35, 0, 0}}},
         {"MainOther", Window::Main, 3, {{kShownPage, 20, 35, 0, 0}}},
-        {"KeyConfig", Window::KeyConfig, -1, {}},
+        // The lines under the groups, which the window places itself (in dialog units).
+        {"KeyConfig",
+         Window::KeyConfig,
+         -1,
+         {{IDC_KEY_LEGEND_MARK, kInDialogUnits, kInDialogUnits, 0, 0},
+          {IDC_KEY_LEGEND, kInDialogUnits, kInDialogUnits, 0, 0},
+          {IDC_KEY_GHOSTING, kInDialogUnits, kInDialogUnits, 0, 0}}},
         {"KeyConfigLongestNames", Window::KeyConfig, -1, {}, true},
         {"KeyCapture", Window::KeyCapture, -1, {}},
         {"PadConfig",
@@ -475,6 +492,26 @@ void CheckBesides(HWND window, const std::vector<Beside>& besides, std::vector<F
     }
 }
 
+// Each row's clash mark within its label, after the text. With every key the same, every
+// row is marked: a row without its mark then is a finding too.
+void CheckMarks(const CDlgKeyConfig& dlg, bool everyRowMarked, std::vector<Finding>& findings) {
+    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
+        HWND label = ::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].labelId);
+        const std::wstring name = std::to_wstring(CDlgKeyConfig::kRows[row].labelId);
+        if (!dlg.IsMarked(row)) {
+            if (everyRowMarked)
+                findings.push_back({Check::MarkTooWide, name, L"", "not marked"});
+            continue;
+        }
+        RECT client;
+        ::GetClientRect(label, &client);
+        const RECT mark = dlg.MarkRect(row);
+        if (!Contains(client, mark))
+            findings.push_back({Check::MarkTooWide, name, L"",
+                                "mark " + Describe(mark) + " label " + Describe(client)});
+    }
+}
+
 // The code whose name has the most Shift-JIS bytes: a full-width character takes two and
 // about twice the width of a half-width one.
 std::uint32_t LongestKeyName() {
@@ -592,6 +629,8 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
                 if (::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, id)))
                     ++m_clashNotesShown;
             }
+            if (c.window == Window::KeyConfig)
+                CheckMarks(static_cast<const CDlgKeyConfig&>(dlg), c.longestKeyNames, m_findings);
             m_places.clear();
             for (const PixelPlace& place : c.places) {
                 if (place.id != kShownPage)

@@ -10,16 +10,11 @@
 #include "config/ConfigData.h"
 #include "input/DlgKeyConfig.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/input/KeyWindowSteps.h"
 #include "tests/support/win/KeyPresser.h"
 #include "tests/support/win/WinTestUtil.h"
 
 namespace {
-
-using Keys = std::array<std::uint32_t, CConfigData::kKeyCount>;
-using Labels = std::array<std::string, CDlgKeyConfig::kRowCount>;
-
-constexpr Keys kDefaultKeys = {0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,
-                               0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56};
 
 // Rows in label order: keyboard (1) left, right, up, down, A-D, then keyboard (2). The
 // arrows are spelled as their Shift-JIS bytes: ← 81 A9, → 81 A8, ↑ 81 AA, ↓ 81 AB.
@@ -42,43 +37,10 @@ const Labels kDefaultLabels = {
     " D : V",
 };
 
-Keys ConfigKeys() {
-    Keys keys;
-    std::copy(std::begin(g_config.KeyAssign), std::end(g_config.KeyAssign), keys.begin());
-    return keys;
-}
-
-void SetConfigKeys(const Keys& keys) {
-    std::copy(keys.begin(), keys.end(), g_config.KeyAssign);
-}
-
-Labels ShownLabels(HWND dialog) {
-    Labels labels;
-    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row)
-        labels[row] = WindowTextSjis(::GetDlgItem(dialog, CDlgKeyConfig::kRows[row].labelId));
-    return labels;
-}
-
-HWND CaptureWindow() {
-    return FindThreadWindow("キーボードキー設定");
-}
-
 class KeyConfigTest : public InputDialogTest {
   protected:
-    // Steps: wait for the window, click the change button of `row`, press a key in the
-    // capture window once it has the foreground, wait until it is gone.
     void AddCaptureSteps(CDlgKeyConfig& dlg, int row, std::function<void()> press) {
-        m_driver.WaitFor("key window shown", [&dlg] { return Shown(dlg.m_hWnd); })
-            .Do("click change",
-                [&dlg, row] { ClickButton(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId); })
-            .WaitFor("capture window in the foreground",
-                     [] { return Shown(CaptureWindow()) && BringToForeground(CaptureWindow()); })
-            .Do("press", std::move(press))
-            .WaitFor("capture window gone", [] { return CaptureWindow() == nullptr; });
-    }
-    static void ClickButton(HWND dialog, int id) {
-        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+        ::AddCaptureSteps(m_driver, dlg, row, std::move(press));
     }
     void AddOkSteps(CDlgKeyConfig& dlg) {
         m_driver.Do("OK", [&dlg] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDOK, 0); });
@@ -127,7 +89,9 @@ struct CaptureCase {
     std::uint32_t code;
     const char* label;
 };
-void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const CaptureCase kCaptureCases[] = {
     {"RightShift", 0, VK_SHIFT, true, 10, 1, 161, "\x81\xAA : 右Shift"},

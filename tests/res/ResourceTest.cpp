@@ -536,10 +536,10 @@ const std::vector<EnglishDialog>& EnglishDialogs() {
         {"Other", IDD_OTHER, u"",
          {u"Write a log", u"Log info messages", u"Log warnings", u"Log debug messages", u"Screenshot output format:", u""}},
         {"KeyConfig", IDD_KEYCONFIG, u"Keyboard key assignment",
-         {kStaticEn, u"(1)", u"Back to defaults", kChangeEn,
+         {kStaticEn, u"Keyboard 1", u"Back to defaults", kChangeEn,
           kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
           kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
-          kStaticEn, u"(2)", kChangeEn,
+          kStaticEn, u"Keyboard 2", kChangeEn,
           kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn,
           kStaticEn, kChangeEn, kStaticEn, kChangeEn, kStaticEn, kChangeEn}},
         {"KBKeyGet", IDD_KBKEYGET, u"Set a keyboard key", {u"Press the key you want to set"}},
@@ -610,8 +610,8 @@ std::u16string StringIn(UINT id, WORD language) {
     return text;
 }
 
-// The texts the program builds, in both languages: tab names, message boxes, list items
-// and key label formats.
+// The texts the program builds, in both languages: tab names, message boxes, list items,
+// key label formats and the key window's lines and tips.
 TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
     struct Row {
         UINT id;
@@ -643,14 +643,30 @@ TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
         {IDS_BAD_LANGUAGE_CAPTION, u"警告 / Warning", u"警告 / Warning"},
         {IDS_PAD_ITEM, u"パッド%d", u"Pad %d"},
         {IDS_PAD_BUTTON_ITEM, u"ボタン%d", u"Button %d"},
-        {IDS_KEY_ROW_LEFT, u"← : %s", u"Left : %s"},
-        {IDS_KEY_ROW_RIGHT, u"→ : %s", u"Right : %s"},
-        {IDS_KEY_ROW_UP, u"↑ : %s", u"Up : %s"},
-        {IDS_KEY_ROW_DOWN, u"↓ : %s", u"Down : %s"},
-        {IDS_KEY_ROW_A, u" A : %s", u"A : %s"},
-        {IDS_KEY_ROW_B, u" B : %s", u"B : %s"},
-        {IDS_KEY_ROW_C, u" C : %s", u"C : %s"},
-        {IDS_KEY_ROW_D, u" D : %s", u"D : %s"},
+        {IDS_KEY_ROW_LEFT, u"← : %s", u"Left: %s"},
+        {IDS_KEY_ROW_RIGHT, u"→ : %s", u"Right: %s"},
+        {IDS_KEY_ROW_UP, u"↑ : %s", u"Up: %s"},
+        {IDS_KEY_ROW_DOWN, u"↓ : %s", u"Down: %s"},
+        {IDS_KEY_ROW_A, u" A : %s", u"A: %s"},
+        {IDS_KEY_ROW_B, u" B : %s", u"B: %s"},
+        {IDS_KEY_ROW_C, u" C : %s", u"C: %s"},
+        {IDS_KEY_ROW_D, u" D : %s", u"D: %s"},
+        {IDS_KEY_LEGEND, u"ほかの行と同じキー。行にマウスを乗せると、どの行かを表示",
+         u"= also set for another row; point at the row to see which."},
+        {IDS_KEY_GHOSTING, u"同時に押して反転しないキーは、キーボードが読み取れていません",
+         u"Keys held together that do not light up are not seen by the keyboard."},
+        {IDS_KEY_CLASH_TIP, u"同じキー：%s", u"Also %s"},
+        {IDS_KEY_CLASH_SEPARATOR, u"、", u", "},
+        {IDS_KEY_CLASH_ON_KEYBOARD1, u"キーボード1の%s", u"%s on keyboard 1"},
+        {IDS_KEY_CLASH_ON_KEYBOARD2, u"キーボード2の%s", u"%s on keyboard 2"},
+        {IDS_KEY_ACTION_LEFT, u"←", u"Left"},
+        {IDS_KEY_ACTION_RIGHT, u"→", u"Right"},
+        {IDS_KEY_ACTION_UP, u"↑", u"Up"},
+        {IDS_KEY_ACTION_DOWN, u"↓", u"Down"},
+        {IDS_KEY_ACTION_A, u"A", u"A"},
+        {IDS_KEY_ACTION_B, u"B", u"B"},
+        {IDS_KEY_ACTION_C, u"C", u"C"},
+        {IDS_KEY_ACTION_D, u"D", u"D"},
         {IDS_TIP_PAD_LIST, u"パッドのボタンをどれか押しても、そのパッドを選べます",
          u"Pressing any button on a pad chooses that pad too"},
         {IDS_TIP_BUTTON_LIST, u"パッドのボタンを押しても選べます",

@@ -121,16 +121,20 @@ TEST(KeyCode2Str, LookupUsesTheLowByteAndFailsBeyondTheTable) {
     EXPECT_EQ(table.GetName(200), table.GetName(255));
 }
 
-// English: the Japanese names and the arrows in words, everything else as in Japanese.
+// English: the names as English keyboards and games write them, the Japanese ones
+// translated, the arrows in words; fillers stay.
 TEST(KeyCode2Str, EnglishNamesStandWhereTheJapaneseOnesAreAndFillersStay) {
     std::map<int, std::string> english = ExpectedNames();
     const std::map<int, std::string> translated = {
-        {21, "Kana"},       {28, "Convert"},     {29, "Nonconvert"},  {31, "Mode Change"},
-        {32, "Space"},      {37, "Left"},        {38, "Up"},          {39, "Right"},
-        {40, "Down"},       {91, "Left Win"},    {92, "Right Win"},   {93, "Apps"},
-        {106, "Num *"},     {107, "Num +"},      {108, "Num Enter"},  {109, "Num -"},
-        {110, "Num ."},     {111, "Num /"},      {160, "Left Shift"}, {161, "Right Shift"},
-        {162, "Left Ctrl"}, {163, "Right Ctrl"}, {164, "Left Alt"},   {165, "Right Alt"},
+        {8, "Backspace"},    {16, "Shift"},        {17, "Ctrl"},         {19, "Pause"},
+        {21, "Kana"},        {23, "Junja"},        {24, "Final"},        {25, "Kanji"},
+        {28, "Convert"},     {29, "Nonconvert"},   {30, "Accept"},       {31, "Mode Change"},
+        {32, "Space"},       {37, "Left arrow"},   {38, "Up arrow"},     {39, "Right arrow"},
+        {40, "Down arrow"},  {44, "Print Screen"}, {91, "Left Windows"}, {92, "Right Windows"},
+        {93, "Menu"},        {95, "Sleep"},        {106, "Num *"},       {107, "Num +"},
+        {108, "Num Enter"},  {109, "Num -"},       {110, "Num ."},       {111, "Num /"},
+        {160, "Left Shift"}, {161, "Right Shift"}, {162, "Left Ctrl"},   {163, "Right Ctrl"},
+        {164, "Left Alt"},   {165, "Right Alt"},
     };
     for (const auto& [code, name] : translated)
         english[code] = name;
@@ -166,6 +170,16 @@ TEST(KeyCode2Str, AnswersInTheLanguageInUseJapaneseUntilTold) {
     table.UseLanguage(Language::Japanese);
     EXPECT_STREQ(table.GetName(160), "左Shift");
     EXPECT_STREQ(table.GetName(200), "エラー");
+}
+
+// A window names the keys the table cannot in some other way.
+TEST(KeyCode2Str, HasNameIsFalseExactlyForFillersAndCodesPastTheTable) {
+    CKeyCode2Str table;
+    const auto fillers = ExpectedFillers();
+    for (int code = 0; code < 256; ++code) {
+        const bool named = code < CKeyCode2Str::kEntryCount && fillers.count(code) == 0;
+        EXPECT_EQ(table.HasName(static_cast<std::uint8_t>(code)), named) << code;
+    }
 }
 
 TEST(KeyCode2Str, EachEntryIsItsOwnCopy) {

@@ -55,8 +55,7 @@ int AsPlayer(const std::function<int()>& body) {
 }
 
 // A lock file another user made for themselves alone: as root, really theirs; as an
-// ordinary user, one of our own with the same mode less the owner's rights, which
-// shuts us out the same way.
+// ordinary user, one of our own that no one may open, which shuts us out the same way.
 bool MakeOthersLock(const GameDir& dir, mode_t mode) {
     const fs::path path = LockPath(dir);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
@@ -66,8 +65,11 @@ bool MakeOthersLock(const GameDir& dir, mode_t mode) {
     if (geteuid() == 0)
         return ::chown(path.c_str(), kSomeoneElse, kSomeoneElse) == 0 &&
                ::chmod(path.c_str(), mode) == 0;
-    const mode_t others = mode & 07;
-    return ::chmod(path.c_str(), others * 0111) == 0;
+    // One we can read is one of our own, which a run of ours mends for everyone: only
+    // one shut to all can stand for another user's here.
+    if (mode & 0044)
+        return false;
+    return ::chmod(path.c_str(), 0) == 0;
 }
 
 // One left by `sudo quorvel-cfg show` of an older version: root's, 0644. Only root

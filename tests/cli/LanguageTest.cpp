@@ -110,8 +110,9 @@ TEST(CliLanguage, EnglishNamesArePrintedOnlyWhenAskedFor) {
         const std::map<std::string, std::string> values = ShowValues(RunCfg(show).out);
         EXPECT_EQ(values.at("key.1.up"), c.key);
         EXPECT_EQ(values.at("pad.1.A"), c.pad);
-        EXPECT_EQ(values.at("key.1.down"),
-                  std::string(c.key).find("Left") != std::string::npos ? "0x28 Down arrow" : "0x28 ↓");
+        EXPECT_EQ(values.at("key.1.down"), std::string(c.key).find("Left") != std::string::npos
+                                               ? "0x28 Down arrow"
+                                               : "0x28 ↓");
         std::vector<std::string> json = c.args;
         json.insert(json.end(), {"show", "--json"});
         EXPECT_NE(RunCfg(json).out.find(std::string("\"key.1.up\": \"") + c.key + "\""),

@@ -766,15 +766,15 @@ TEST(Icon, IsOne32x32ImageWith256ColoursAndATransparentOutside) {
 struct FourNumbers {
     unsigned major = 0, minor = 0, patch = 0, tweak = 0;
     std::string Dotted() const {
-        return std::to_string(major) + "." + std::to_string(minor) + "." +
-               std::to_string(patch) + "." + std::to_string(tweak);
+        return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch) +
+               "." + std::to_string(tweak);
     }
 };
 
 FourNumbers ProjectVersion() {
     FourNumbers v;
-    const int read = std::sscanf(QV_PROJECT_VERSION, "%u.%u.%u.%u", &v.major, &v.minor,
-                                 &v.patch, &v.tweak);
+    const int read =
+        std::sscanf(QV_PROJECT_VERSION, "%u.%u.%u.%u", &v.major, &v.minor, &v.patch, &v.tweak);
     EXPECT_GE(read, 3) << QV_PROJECT_VERSION;
     return v;
 }

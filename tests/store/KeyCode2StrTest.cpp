@@ -14,7 +14,9 @@
 namespace {
 
 std::vector<std::string> g_lines;
-void CaptureLine(const char* line) { g_lines.emplace_back(line); }
+void CaptureLine(const char* line) {
+    g_lines.emplace_back(line);
+}
 
 class DebugCapture {
   public:
@@ -28,18 +30,58 @@ class DebugCapture {
 // The expected table, built independently of the implementation's blocks.
 std::map<int, std::string> ExpectedNames() {
     std::map<int, std::string> names = {
-        {8, "Back Space"}, {9, "Tab"}, {12, "Clear"}, {13, "Enter"}, {16, "SHIFT"},
-        {17, "CONTROL"}, {18, "Alt"}, {19, "PAUSE"}, {20, "Caps Lock"}, {21, "かな"},
-        {23, "JUNJA"}, {24, "FINAL"}, {25, "KANJI"}, {27, "Esc"}, {28, "変換"},
-        {29, "無変換"}, {30, "ACCEPT"}, {31, "モード変更"}, {32, "スペース"},
-        {33, "Page Up"}, {34, "Page Down"}, {35, "End"}, {36, "Home"}, {37, "←"},
-        {38, "↑"}, {39, "→"}, {40, "↓"}, {41, "Select"}, {42, "Print"}, {43, "Execute"},
-        {44, "Print Scr"}, {45, "Insert"}, {46, "Delete"}, {47, "Help"}, {91, "左Win"},
-        {92, "右Win"}, {93, "アプリ"}, {95, "SLEEP"}, {106, "テンキー[ * ]"},
-        {107, "テンキー[ + ]"}, {108, "テンキー[Enter]"}, {109, "テンキー[ - ]"},
-        {110, "テンキー[ . ]"}, {111, "テンキー[ / ]"}, {144, "Num Lock"},
-        {145, "Scroll Lock"}, {160, "左Shift"}, {161, "右Shift"}, {162, "左Ctrl"},
-        {163, "右Ctrl"}, {164, "左Alt"}, {165, "右Alt"},
+        {8, "Back Space"},
+        {9, "Tab"},
+        {12, "Clear"},
+        {13, "Enter"},
+        {16, "SHIFT"},
+        {17, "CONTROL"},
+        {18, "Alt"},
+        {19, "PAUSE"},
+        {20, "Caps Lock"},
+        {21, "かな"},
+        {23, "JUNJA"},
+        {24, "FINAL"},
+        {25, "KANJI"},
+        {27, "Esc"},
+        {28, "変換"},
+        {29, "無変換"},
+        {30, "ACCEPT"},
+        {31, "モード変更"},
+        {32, "スペース"},
+        {33, "Page Up"},
+        {34, "Page Down"},
+        {35, "End"},
+        {36, "Home"},
+        {37, "←"},
+        {38, "↑"},
+        {39, "→"},
+        {40, "↓"},
+        {41, "Select"},
+        {42, "Print"},
+        {43, "Execute"},
+        {44, "Print Scr"},
+        {45, "Insert"},
+        {46, "Delete"},
+        {47, "Help"},
+        {91, "左Win"},
+        {92, "右Win"},
+        {93, "アプリ"},
+        {95, "SLEEP"},
+        {106, "テンキー[ * ]"},
+        {107, "テンキー[ + ]"},
+        {108, "テンキー[Enter]"},
+        {109, "テンキー[ - ]"},
+        {110, "テンキー[ . ]"},
+        {111, "テンキー[ / ]"},
+        {144, "Num Lock"},
+        {145, "Scroll Lock"},
+        {160, "左Shift"},
+        {161, "右Shift"},
+        {162, "左Ctrl"},
+        {163, "右Ctrl"},
+        {164, "左Alt"},
+        {165, "右Alt"},
     };
     for (int d = 0; d <= 9; ++d) {
         names[48 + d] = std::to_string(d);
@@ -93,15 +135,15 @@ TEST(KeyCode2Str, EveryCodeOfTheTableHasItsName) {
 TEST(KeyCode2Str, JapaneseNamesAreShiftJisBytes) {
     CKeyCode2Str table;
     const std::pair<int, const char*> cases[] = {
-        {37, "\x81\xA9"},                                     // ←
-        {38, "\x81\xAA"},                                     // ↑
-        {39, "\x81\xA8"},                                     // →
-        {40, "\x81\xAB"},                                     // ↓
-        {160, "\x8D\xB6Shift"},                               // 左Shift
-        {161, "\x89\x45Shift"},                               // 右Shift
-        {32, "\x83\x58\x83\x79\x81\x5B\x83\x58"},             // スペース
-        {108, "\x83\x65\x83\x93\x83\x4C\x81\x5B[Enter]"},     // テンキー[Enter]
-        {21, "\x82\xA9\x82\xC8"},                             // かな
+        {37, "\x81\xA9"},                                 // ←
+        {38, "\x81\xAA"},                                 // ↑
+        {39, "\x81\xA8"},                                 // →
+        {40, "\x81\xAB"},                                 // ↓
+        {160, "\x8D\xB6Shift"},                           // 左Shift
+        {161, "\x89\x45Shift"},                           // 右Shift
+        {32, "\x83\x58\x83\x79\x81\x5B\x83\x58"},         // スペース
+        {108, "\x83\x65\x83\x93\x83\x4C\x81\x5B[Enter]"}, // テンキー[Enter]
+        {21, "\x82\xA9\x82\xC8"},                         // かな
     };
     for (const auto& [code, bytes] : cases)
         EXPECT_EQ(std::string(table.GetName(static_cast<std::uint8_t>(code))), bytes) << code;
@@ -109,11 +151,21 @@ TEST(KeyCode2Str, JapaneseNamesAreShiftJisBytes) {
 
 TEST(KeyCode2Str, LookupUsesTheLowByteAndFailsBeyondTheTable) {
     CKeyCode2Str table;
-    const char* const failure = "\x83\x47\x83\x89\x81\x5B";  // エラー
+    const char* const failure = "\x83\x47\x83\x89\x81\x5B"; // エラー
     const std::pair<std::int32_t, std::string> cases[] = {
-        {0, "?"}, {13, "Enter"}, {16, "SHIFT"}, {123, "F12"}, {165, "\x89\x45" "Alt"},
-        {166, failure}, {186, failure}, {255, failure},
-        {256, "?"}, {321, "A"}, {-1, failure}, {0x12345641, "A"},
+        {0, "?"},
+        {13, "Enter"},
+        {16, "SHIFT"},
+        {123, "F12"},
+        {165, "\x89\x45"
+              "Alt"},
+        {166, failure},
+        {186, failure},
+        {255, failure},
+        {256, "?"},
+        {321, "A"},
+        {-1, failure},
+        {0x12345641, "A"},
     };
     for (const auto& [code, name] : cases)
         EXPECT_EQ(std::string(table.GetName(static_cast<std::uint8_t>(code))), name) << code;
@@ -191,7 +243,7 @@ TEST(KeyCode2Str, EachEntryIsItsOwnCopy) {
 }
 
 TEST(KeyCode2Str, AMiscountedBlockWritesItsCheckpointLineAndGoesOn) {
-    const char* const shortBlock[] = {"X", "Y"};  // two names where three belong
+    const char* const shortBlock[] = {"X", "Y"}; // two names where three belong
     const char* const nextBlock[] = {"Z"};
     const CKeyCode2Str::Block blocks[] = {
         {2, shortBlock, 2, 5, "first\n"},
@@ -208,4 +260,4 @@ TEST(KeyCode2Str, AMiscountedBlockWritesItsCheckpointLineAndGoesOn) {
     EXPECT_EQ(table.GetCount(), 6);
 }
 
-}  // namespace
+} // namespace

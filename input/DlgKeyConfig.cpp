@@ -206,26 +206,24 @@ void CDlgKeyConfig::AddRowTips() {
                           nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (m_rowTips == nullptr)
         return;
-    // The dialog's font is one that has the glyphs of its Japanese texts.
-    ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
-    ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
     // A static lets the mouse through to the dialog, so each tip is a rectangle of the
-    // dialog's, the label's own.
+    // dialog's, the label's own; PlaceRowTips gives it its place.
     for (const Row& row : kRows) {
         TOOLINFOW tool = {};
         tool.cbSize = sizeof tool;
         tool.uFlags = TTF_SUBCLASS;
         tool.hwnd = m_hWnd;
         tool.uId = static_cast<UINT_PTR>(row.labelId);
-        tool.rect = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, row.labelId));
         tool.lpszText = const_cast<wchar_t*>(L"");
         ::SendMessageW(m_rowTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
+    PlaceRowTips();
 }
 
 void CDlgKeyConfig::PlaceRowTips() {
     if (m_rowTips == nullptr)
         return;
+    // The dialog's font is one that has the glyphs of its Japanese texts.
     ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
     ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
     for (const Row& row : kRows) {

@@ -6,16 +6,28 @@
 // waiting.
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 class CPatience {
   public:
     static constexpr std::chrono::seconds kLimit{10};
 
-    CPatience() : CPatience(kLimit) {}
+    CPatience() : CPatience(Limit()) {}
     // A shorter wait, for whoever only needs to know whether it would have to wait.
     explicit CPatience(std::chrono::milliseconds limit)
         : m_end(std::chrono::steady_clock::now() + limit) {}
+
+    // kLimit, unless QV_TEST_PATIENCE_MS gives another: a test of a run that gives up
+    // sets it for itself and the runs it starts, so that it need not wait out kLimit.
+    static std::chrono::milliseconds Limit() {
+        const char* value = std::getenv("QV_TEST_PATIENCE_MS");
+        char* end = nullptr;
+        const unsigned long ms = value != nullptr ? std::strtoul(value, &end, 10) : 0;
+        if (value == nullptr || end == value || *end != '\0')
+            return kLimit;
+        return std::chrono::milliseconds(ms);
+    }
 
     // Sleeps a moment and says true, or says false once the time is up.
     bool WaitAMoment() const {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# runs beside the Windows tests
 # The native test suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails its test.
 set -euo pipefail

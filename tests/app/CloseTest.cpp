@@ -13,6 +13,7 @@
 #include "config/Patience.h"
 #include "res/resource.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/ShortPatience.h"
 #include "tests/support/win/KeyPresser.h"
 #include "tests/support/win/WinTestUtil.h"
 
@@ -152,6 +153,8 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
         {"config2.dat held by the game", "config2.dat", false, {kConfig2Error}},
         {"no system folder", nullptr, true, {kConfigError, kConfig2Error}},
     };
+    // The held file is held for good: each save gives up at once.
+    const ShortPatience patience;
     for (const FailedCloseCase& c : cases) {
         for (bool leave : {false, true}) {
             SCOPED_TRACE(::testing::Message() << c.what << (leave ? ", leave" : ", stay"));

@@ -13,6 +13,9 @@ void MainWindowTest::SetUp() {
 
 void MainWindowTest::TearDown() {
     m_driver.Stop();
+    // A clean close keeps the folder's lock for the exit-time write: a load lets it go
+    // before the folder goes.
+    g_config.LoadAll();
     m_dir.reset();
 }
 

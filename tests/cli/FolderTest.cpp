@@ -9,6 +9,7 @@
 #include "config/FolderLock.h"
 #include "config/Patience.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/ShortPatience.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -123,6 +124,7 @@ class HeldLock {
 };
 
 TEST(Folder, AWriterThatNeverGetsItsTurnGivesUpWithOneLineAndWritesNothing) {
+    const ShortPatience patience;
     GameDir dir;
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "tests/cli/CfgProcess.h"
+#include "tests/support/ShortPatience.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -245,6 +246,7 @@ TEST(RealProgram, AFileHeldOpenByAnotherProgramIsWaitedForNeverReplacedByDefault
 }
 
 TEST(RealProgram, AFileHeldOpenForGoodEndsTheRunWithOneLineAndNothingWritten) {
+    const ShortPatience patience;
     GameDir dir;
     WriteOwnKeys(dir);
     const DiskState before = ReadDisk(dir);
@@ -275,6 +277,7 @@ class HeldForGood : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldForGood, NeitherFileIsWritten) {
     const HeldCase& c = GetParam();
+    const ShortPatience patience;
     GameDir dir;
     WriteOwnKeys(dir);
     const std::filesystem::path input = dir.Root() / "input.json";

@@ -549,8 +549,14 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
         g_config.LoadAll();
     }
 
+    void TearDown() override {
+        CLanguageSetting::Apply(Language::Japanese);
+        // A clean close of the main window keeps the folder's lock for the exit-time
+        // write: a load lets it go before the folder goes.
+        g_config.LoadAll();
+    }
+
     // Runs the case's window, looks at it once it is up and closes it.
-    void TearDown() override { CLanguageSetting::Apply(Language::Japanese); }
 
     void LookAt(const WindowCase& c) {
         CLanguageSetting::Apply(c.language);
@@ -622,7 +628,8 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
                     CheckControls(page, m_dpi, m_findings);
                 }
             }
-            CheckPixelPlaces(dlg.m_hWnd, page, c.places, m_dpi, m_findings);
+            CheckPixelPlaces(dlg.m_hWnd, page, c.places, m_placesDpi != 0 ? m_placesDpi : m_dpi,
+                             m_findings);
             CheckBesides(dlg.m_hWnd, c.besides, m_findings);
             for (int id :
                  {IDC_PAD_MARK_A, IDC_PAD_MARK_B, IDC_PAD_MARK_C, IDC_PAD_MARK_D, IDC_PAD_LEGEND}) {
@@ -652,6 +659,8 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     // Runs in a step of its own once the window is up, before it is looked at.
     std::function<void(HWND window, HWND shownPage)> m_beforeLook;
     UINT m_dpi = 0;
+    // The DPI the pixel places are checked for, when not the window's.
+    UINT m_placesDpi = 0;
     std::vector<Finding> m_findings;
     // Where the controls of the case's pixel places are, in their order.
     std::vector<RECT> m_places;
@@ -716,10 +725,14 @@ std::string CaseName(const ::testing::TestParamInfo<WindowCase>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryWindow, DpiLayoutTest, ::testing::ValuesIn(WindowCases()), CaseName);
 
 // The windows that place controls in pixels, told that they moved to a display of another
-// scale. Wine shows every window at the one scale of its prefix, so the message comes
-// with the DPI the window already has; its pixel-placed controls are first moved to the
-// client area's corner, where a system that scales the dialog-unit layout for the new
-// DPI may leave them, and must come back to their places.
+// scale. Wine shows every window at the one scale of its prefix, so only the message names
+// the other scale: the window must take the suggested rectangle and place in pixels for
+// the message's DPI, not for the one it still reports. Its placed controls are first moved
+// to the client area's corner, where a system that scales the dialog-unit layout for the
+// new DPI may leave them: those placed in dialog units must come back to where they were
+// (the dialog font, which Wine keeps, sets them), those placed in pixels to their pixels
+// at the new DPI. The rest of the layout is the layout test's: it does not hold for a
+// scale whose fonts the window does not have.
 class DpiChangeTest : public DpiLayoutTest {};
 
 std::vector<WindowCase> PixelPlacedCases() {
@@ -734,9 +747,12 @@ std::vector<WindowCase> PixelPlacedCases() {
 TEST_P(DpiChangeTest, TakesTheSuggestedRectangleAndPlacesItsControlsAgain) {
     const WindowCase& c = GetParam();
     RECT suggested = {};
+    std::vector<RECT> before; // the controls of the case's places other than the page
     m_beforeLook = [&](HWND window, HWND page) {
         for (const PixelPlace& place : c.places) {
             HWND control = place.id == kShownPage ? page : ::GetDlgItem(window, place.id);
+            if (place.id != kShownPage)
+                before.push_back(RectIn(window, control));
             ::SetWindowPos(control, nullptr, 0, 0, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
@@ -744,14 +760,32 @@ TEST_P(DpiChangeTest, TakesTheSuggestedRectangleAndPlacesItsControlsAgain) {
         ::OffsetRect(&suggested, 31, 17);
         suggested.right += (suggested.right - suggested.left) / 4;
         suggested.bottom += (suggested.bottom - suggested.top) / 4;
-        const UINT dpi = CDpi::OfWindow(window);
-        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+        m_placesDpi = CDpi::OfWindow(window) == 192 ? 120 : 192;
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(m_placesDpi, m_placesDpi),
                        reinterpret_cast<LPARAM>(&suggested));
     };
     LookAt(c);
+    ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
+    ASSERT_NE(m_dpi, m_placesDpi);
     EXPECT_EQ(Describe(m_windowRect), Describe(suggested));
-    // The larger window leaves the layout as it was: the same known exceptions hold.
-    ExpectOnlyKnownFindings(c);
+    for (const Finding& f : m_findings) {
+        EXPECT_NE(f.check, Check::PixelPlace) << "for " << m_placesDpi << " dpi, " << c.name << ": "
+                                              << Narrow(f.control) << ": " << f.detail;
+    }
+    ASSERT_EQ(m_places.size(), before.size());
+    size_t i = 0;
+    for (const PixelPlace& place : c.places) {
+        if (place.id == kShownPage)
+            continue;
+        SCOPED_TRACE(std::string(c.name) + ", control " + std::to_string(place.id));
+        if (place.x == kInDialogUnits) {
+            EXPECT_EQ(m_places[i].left, before[i].left);
+        }
+        if (place.y == kInDialogUnits) {
+            EXPECT_EQ(m_places[i].top, before[i].top);
+        }
+        ++i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelPlacedWindows, DpiChangeTest, ::testing::ValuesIn(PixelPlacedCases()),

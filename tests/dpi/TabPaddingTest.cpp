@@ -1,7 +1,8 @@
 // The room around each tab's text in the main window, at this run's scale (run-at-dpi.sh
 // gives the prefix its LogPixels): the padding the tab control has at 100% (6 by 3 pixels),
 // scaled to the DPI, in Japanese and in English, from the start and after the window is
-// told of a new scale.
+// told of a new scale. CMake runs these at one scale above 100%, where the padding differs
+// from the control's own.
 //
 // The padding is measured, not read (the control cannot tell it): what a tab is wider than
 // with no padding at all is twice the padding, and what it is taller once or twice.
@@ -55,7 +56,12 @@ class TabPaddingTest : public ::testing::TestWithParam<Language> {
         g_config.LoadAll();
         CLanguageSetting::Apply(GetParam());
     }
-    void TearDown() override { CLanguageSetting::Apply(Language::Japanese); }
+    void TearDown() override {
+        CLanguageSetting::Apply(Language::Japanese);
+        // A clean close keeps the folder's lock for the exit-time write: a load lets it go
+        // before the folder goes.
+        g_config.LoadAll();
+    }
 
     // Runs the main window, `before` in a step of its own once it is up, then measures
     // its tabs as they are and with no padding.
@@ -81,18 +87,21 @@ class TabPaddingTest : public ::testing::TestWithParam<Language> {
         EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
     }
 
-    void ExpectScaledPadding() const {
+    // Padded for `dpi`, the window's own unless given.
+    void ExpectScaledPadding(UINT dpi = 0) const {
         ASSERT_EQ(m_padded.size(), 4u);
         ASSERT_EQ(m_bare.size(), 4u);
-        const int x = CDpi::Scale(kPaddingX, m_dpi);
-        const int y = CDpi::Scale(kPaddingY, m_dpi);
+        if (dpi == 0)
+            dpi = m_dpi;
+        const int x = CDpi::Scale(kPaddingX, dpi);
+        const int y = CDpi::Scale(kPaddingY, dpi);
         for (size_t i = 0; i < m_padded.size(); ++i) {
-            SCOPED_TRACE("tab " + std::to_string(i) + " at " + std::to_string(m_dpi) + " dpi");
+            SCOPED_TRACE("tab " + std::to_string(i) + " for " + std::to_string(dpi) + " dpi");
             EXPECT_EQ(m_padded[i].cx - m_bare[i].cx, 2 * x);
             // Wine's control adds the vertical padding once, above the text.
             const int taller = m_padded[i].cy - m_bare[i].cy;
             EXPECT_TRUE(taller == y || taller == 2 * y) << taller << " px for " << y;
-            std::cout << "tab " << i << " at " << m_dpi << " dpi: " << m_padded[i].cx << "x"
+            std::cout << "tab " << i << " for " << dpi << " dpi: " << m_padded[i].cx << "x"
                       << m_padded[i].cy << ", without padding " << m_bare[i].cx << "x"
                       << m_bare[i].cy << "\n";
         }
@@ -110,18 +119,21 @@ TEST_P(TabPaddingTest, TheTabsArePaddedForTheDpi) {
     ExpectScaledPadding();
 }
 
-// Told of a scale change, the window pads its tabs for the scale the message names, even
-// when the control was left with its 100% padding.
+// Told of a scale change, the window pads its tabs for the scale the message names, not
+// for the one it has, even when the control was left with its 100% padding. (Wine keeps
+// every window at its prefix's scale; the message alone names another.)
 TEST_P(TabPaddingTest, TheTabsArePaddedAgainAfterAScaleChange) {
-    Measure([](HWND window) {
+    UINT newDpi = 0;
+    Measure([&](HWND window) {
         SetPadding(::GetDlgItem(window, IDC_TAB), kPaddingX, kPaddingY);
         RECT suggested;
         ::GetWindowRect(window, &suggested);
-        const UINT dpi = CDpi::OfWindow(window);
-        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+        newDpi = CDpi::OfWindow(window) == 192 ? 120 : 192;
+        ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi),
                        reinterpret_cast<LPARAM>(&suggested));
     });
-    ExpectScaledPadding();
+    ASSERT_NE(m_dpi, newDpi);
+    ExpectScaledPadding(newDpi);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, TabPaddingTest,

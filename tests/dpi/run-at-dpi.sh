@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the layout test program at one display scale: in its own copy of the test prefix
-# whose LogPixels is set to that DPI, under its own wineserver, so the shared prefix
-# never changes scale, not even when a run dies halfway.
+# whose LogPixels is set to that DPI, under its own wineserver and on its own X display, so
+# the shared prefix never changes scale, not even when a run dies halfway, and runs at
+# other scales and the other Windows tests can go on beside it.
 #   run-at-dpi.sh DPI TEST_EXE [gtest arguments...]
-# Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
+# Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it).
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/common.sh"
 dpi="$1"
@@ -15,18 +16,13 @@ prefix="$(cd "$(dirname "$exe")" && pwd)/$(basename "$base")-dpi$dpi"
 
 stop_server() { WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true; }
 stop_server
-# The scale goes into the copy's registry files.
 copy_wineprefix "$base" "$prefix"
-trap stop_server EXIT
+# Wine takes the scale from both keys when its server starts; written into the copy's
+# registry files while no server has them.
+python3 "$(dirname "$0")/set-logpixels.py" "$prefix" "$dpi"
+trap 'stop_server; stop_display' EXIT
+QV_PRIVATE_DISPLAY=1 start_display
 
 export WINEPREFIX="$prefix"
-# Wine takes the scale from both places; a running server would keep the old one.
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-    </dev/null >/dev/null 2>&1
-wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
-    /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null >/dev/null 2>&1
-WINEPREFIX="$prefix" wineserver -k </dev/null >/dev/null 2>&1 || true
-WINEPREFIX="$prefix" wineserver -w </dev/null >/dev/null 2>&1 || true
 wineserver -p </dev/null >/dev/null 2>&1
-
 QV_TEST_DPI="$dpi" wine "$exe" "$@"

@@ -2,6 +2,8 @@
 // down, a pad while any of its buttons is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ struct InUseCase {
     std::vector<std::uint32_t> keys;
     std::vector<std::pair<int, std::uint32_t>> pads; // pad (1 to 6) -> buttons down
     unsigned inUse; // bit 0 keyboard 1, bit 1 keyboard 2, bit 2 + k pad k + 1
+    // KeyAssign entries set otherwise than kKeys: entry -> code.
+    std::vector<std::pair<int, std::uint32_t>> assigned = {};
 };
 
 void PrintTo(const InUseCase& c, std::ostream* os) {
@@ -32,8 +36,9 @@ const InUseCase kCases[] = {
     {"Keyboard1Key4", {0x34}, {}, 0b1},
     {"Keyboard2W", {0x57}, {}, 0b10},
     {"Keyboard2RightShift", {0xA1}, {}, 0b10},
-    // A code above 255 names the key by its low eight bits, as the key names do.
-    {"LowEightBits", {0x125}, {}, 0b1},
+    // A code above 255 set for keyboard 1's left names the key by its low eight bits, as
+    // the key names do: the key 0x25 lights it.
+    {"LowEightBits", {0x25}, {}, 0b1, {{4, 0x125}}},
     {"BothKeyboardsHeldTogether", {0x26, 0x5A, 0x44}, {}, 0b11},
     {"AKeyOfNoSet", {0x51}, {}, 0},
     {"Pad1Button1", {}, {{1, 1u}}, 0b100},
@@ -46,10 +51,14 @@ class InputLiveCheckTest : public ::testing::TestWithParam<InUseCase> {};
 
 TEST_P(InputLiveCheckTest, LightsTheInputsInUse) {
     const InUseCase& c = GetParam();
-    const CInputLiveCheck check(kKeys);
+    std::uint32_t keys[CConfigData::kKeyCount];
+    std::copy(std::begin(kKeys), std::end(kKeys), keys);
+    for (const auto& [entry, code] : c.assigned)
+        keys[entry] = code;
+    const CInputLiveCheck check(keys);
     CInputLiveCheck::KeysDown down;
     for (std::uint32_t key : c.keys)
-        down.set(key & 0xFF);
+        down.set(key);
     CPadPressReader::Readings pads;
     for (auto& pad : pads)
         pad = CPadPressReader::PadReading{true, 0, {}, 0xFFFF};

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -610,88 +611,106 @@ std::u16string StringIn(UINT id, WORD language) {
     return text;
 }
 
-// The texts the program builds, in both languages: tab names, message boxes, list items,
-// key label formats and the key window's lines and tips.
-TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
+BOOL CALLBACK CollectBlock(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR out) {
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<UINT>*>(out)->push_back(
+            static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+// Every string id the program carries, in either language.
+std::vector<UINT> StringIds() {
+    std::vector<UINT> blocks;
+    EnumResourceNamesW(nullptr, RT_STRING, CollectBlock, reinterpret_cast<LONG_PTR>(&blocks));
+    std::vector<UINT> ids;
+    for (UINT block : blocks) {
+        for (UINT id = (block - 1) * 16; id < block * 16; ++id) {
+            if (!StringIn(id, kJapanese).empty() || !StringIn(id, kEnglish).empty())
+                ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+// The printf conversions of a format, in their order ("%d%s"); "%%" is none.
+std::u16string Conversions(const std::u16string& format) {
+    std::u16string out;
+    for (size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != u'%')
+            continue;
+        if (format[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        out += format.substr(i, 2);
+        ++i;
+    }
+    return out;
+}
+
+bool IsKana(char16_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// The texts the system names byte for byte: tab names, the load and save boxes, list
+// items and the key labels' formats.
+TEST(Strings, TheSystemsOwnJapaneseTextsAreTheirBytes) {
     struct Row {
         UINT id;
         const char16_t* japanese;
-        const char16_t* english;
     };
-    // clang-format off
     const Row rows[] = {
-        {IDS_TAB_DRAWING, u"描画設定", u"Graphics"},
-        {IDS_TAB_GAME, u"ゲーム設定", u"Game"},
-        {IDS_TAB_SYSTEM, u"システム設定", u"System"},
-        {IDS_TAB_SYSTEM2, u"システム設定(2)", u"Logs"},
-        {IDS_WARNING_CAPTION, u"警告", u"Warning"},
-        {IDS_LOAD_FAILED_CONFIG, u"system/config.dat の読み込みに失敗しました",
-         u"Could not read system/config.dat (normal the first time). The default keys, pad buttons and inputs to players are used; closing this window saves them."},
-        {IDS_LOAD_FAILED_CONFIG2, u"system/config2.dat の読み込みに失敗しました",
-         u"Could not read system/config2.dat (normal the first time). The default graphics, game, system and log settings are used; closing this window saves them."},
-        {IDS_ERROR_CAPTION, u"えらー", u"Error"},
-        {IDS_SAVE_FAILED_CONFIG, u"ファイル、system/config.dat の保存に失敗しました",
-         u"Could not save system/config.dat (keys, pad buttons, inputs to players)."},
-        {IDS_SAVE_FAILED_CONFIG2, u"ファイル、system/config2.dat の保存に失敗しました",
-         u"Could not save system/config2.dat (graphics, game, system and log settings)."},
-        {IDS_CLOSE_QUESTION_CAPTION, u"確認", u"Confirm"},
-        {IDS_CLOSE_QUESTION,
-         u"設定を保存できませんでした。\n保存せずに終了しますか？\n\n「いいえ」を選ぶと、変更した設定はそのまま残ります。ゲームを終了するなどしてから、もう一度閉じてください。",
-         u"The settings could not be saved.\nClose without saving?\n\nIf you choose No, your changes stay as they are. Close the game or whatever else holds the files, then close this window again."},
-        {IDS_MENU_ENGLISH, u"English (英語)", u"English (英語)"},
-        // Whoever asked for a bad language reads one of the two.
-        {IDS_BAD_LANGUAGE_CAPTION, u"警告 / Warning", u"警告 / Warning"},
-        {IDS_PAD_ITEM, u"パッド%d", u"Pad %d"},
-        {IDS_PAD_BUTTON_ITEM, u"ボタン%d", u"Button %d"},
-        {IDS_KEY_ROW_LEFT, u"← : %s", u"Left: %s"},
-        {IDS_KEY_ROW_RIGHT, u"→ : %s", u"Right: %s"},
-        {IDS_KEY_ROW_UP, u"↑ : %s", u"Up: %s"},
-        {IDS_KEY_ROW_DOWN, u"↓ : %s", u"Down: %s"},
-        {IDS_KEY_ROW_A, u" A : %s", u"A: %s"},
-        {IDS_KEY_ROW_B, u" B : %s", u"B: %s"},
-        {IDS_KEY_ROW_C, u" C : %s", u"C: %s"},
-        {IDS_KEY_ROW_D, u" D : %s", u"D: %s"},
-        {IDS_KEY_LEGEND, u"ほかの行と同じキー。行にマウスを乗せると、どの行かを表示",
-         u"= also set for another row; point at the row to see which."},
-        {IDS_KEY_GHOSTING, u"同時に押して反転しないキーは、キーボードが読み取れていません",
-         u"Keys held together that do not light up are not seen by the keyboard."},
-        {IDS_KEY_CLASH_TIP, u"同じキー：%s", u"Also %s"},
-        {IDS_KEY_CLASH_SEPARATOR, u"、", u", "},
-        {IDS_KEY_CLASH_ON_KEYBOARD1, u"キーボード1の%s", u"%s on keyboard 1"},
-        {IDS_KEY_CLASH_ON_KEYBOARD2, u"キーボード2の%s", u"%s on keyboard 2"},
-        {IDS_KEY_ACTION_LEFT, u"←", u"Left"},
-        {IDS_KEY_ACTION_RIGHT, u"→", u"Right"},
-        {IDS_KEY_ACTION_UP, u"↑", u"Up"},
-        {IDS_KEY_ACTION_DOWN, u"↓", u"Down"},
-        {IDS_KEY_ACTION_A, u"A", u"A"},
-        {IDS_KEY_ACTION_B, u"B", u"B"},
-        {IDS_KEY_ACTION_C, u"C", u"C"},
-        {IDS_KEY_ACTION_D, u"D", u"D"},
-        {IDS_TIP_PAD_LIST, u"パッドのボタンをどれか押しても、そのパッドを選べます",
-         u"Pressing any button on a pad chooses that pad too"},
-        {IDS_TIP_BUTTON_LIST, u"パッドのボタンを押しても選べます",
-         u"Pressing a button on the pad chooses it too"},
-        {IDS_PAD_MARK, u"%sと同じ", u"also %s"},
-        {IDS_PAD_MARK_WRAPPED, u"%s\nと同じ", u"also\n%s"},
-        {IDS_PAD_LEGEND, u"「Bと同じ」: Bと同じパッドボタンです。\n1回押すと両方が出ます。",
-         u"'also B': B has the same pad button,\nso one press does both."},
-        {IDS_PAD_NOTE_IDLE, u"パッドのボタンを押すと、その欄が光ります。",
-         u"Hold a button on the pad: its list lights up."},
-        {IDS_PAD_NOTE_UNSET, u"ボタン%d（パッド%d）は、\nA・B・C・Dのどれにも設定されていません。",
-         u"Button %d on pad %d is set for none of A to D."},
-        {IDS_PAD_NOTE_OTHER_PAD, u"ボタン%d（パッド%d）: いま表示しているのは\nパッド%dです。",
-         u"Button %d on pad %d: the lists show pad %d."},
-        {IDS_PAD_NOTE_HELD, u"ボタン%d（パッド%d）が押されたままです。\n離してから押すと選べます。",
-         u"Button %d on pad %d is held: it counts only\nafter you let it go."},
-        {IDS_PLAYER_ITEM, u"PLAYER%d", u"Player %d"},
-        {IDS_ASSIGN_HINT, u"キーやパッドのボタンを押すと、その入力の欄が光ります。",
-         u"Press a key or a pad button: the input it belongs to lights up."},
+        {IDS_TAB_DRAWING, u"描画設定"},
+        {IDS_TAB_GAME, u"ゲーム設定"},
+        {IDS_TAB_SYSTEM, u"システム設定"},
+        {IDS_TAB_SYSTEM2, u"システム設定(2)"},
+        {IDS_WARNING_CAPTION, u"警告"},
+        {IDS_LOAD_FAILED_CONFIG, u"system/config.dat の読み込みに失敗しました"},
+        {IDS_LOAD_FAILED_CONFIG2, u"system/config2.dat の読み込みに失敗しました"},
+        {IDS_ERROR_CAPTION, u"えらー"},
+        {IDS_SAVE_FAILED_CONFIG, u"ファイル、system/config.dat の保存に失敗しました"},
+        {IDS_SAVE_FAILED_CONFIG2, u"ファイル、system/config2.dat の保存に失敗しました"},
+        {IDS_PAD_ITEM, u"パッド%d"},
+        {IDS_PAD_BUTTON_ITEM, u"ボタン%d"},
+        {IDS_PLAYER_ITEM, u"PLAYER%d"},
+        {IDS_KEY_ROW_LEFT, u"← : %s"},
+        {IDS_KEY_ROW_RIGHT, u"→ : %s"},
+        {IDS_KEY_ROW_UP, u"↑ : %s"},
+        {IDS_KEY_ROW_DOWN, u"↓ : %s"},
+        {IDS_KEY_ROW_A, u" A : %s"},
+        {IDS_KEY_ROW_B, u" B : %s"},
+        {IDS_KEY_ROW_C, u" C : %s"},
+        {IDS_KEY_ROW_D, u" D : %s"},
     };
-    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.id));
         EXPECT_EQ(StringIn(row.id, kJapanese), row.japanese);
-        EXPECT_EQ(StringIn(row.id, kEnglish), row.english);
+    }
+}
+
+// The texts of the program's own wording are not copied here; what holds for every one of
+// them is: it is there in both languages, takes the same values to format in the same
+// order, and the English one has no kana (an English reader may lack the glyphs, and a
+// Japanese leftover is a missed translation). Whether each fits its control is measured
+// in the windows themselves, at every scale and in both languages (tests/dpi).
+TEST(Strings, EveryTextIsThereInBothLanguagesAlike) {
+    const std::vector<UINT> ids = StringIds();
+    // The tab names at least, and the pad window's notes: the enumeration found the table.
+    ASSERT_GT(ids.size(), 40u);
+    for (UINT id : {IDS_TAB_DRAWING, IDS_PAD_NOTE_HELD, IDS_ASSIGN_HINT, IDS_BAD_LANGUAGE})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    for (UINT id : ids) {
+        SCOPED_TRACE("string " + std::to_string(id));
+        const std::u16string japanese = StringIn(id, kJapanese);
+        const std::u16string english = StringIn(id, kEnglish);
+        EXPECT_FALSE(japanese.empty());
+        EXPECT_FALSE(english.empty());
+        EXPECT_EQ(Conversions(english), Conversions(japanese));
+        // The message about a bad language is for whoever asked for it, in both.
+        if (id == IDS_BAD_LANGUAGE)
+            continue;
+        EXPECT_EQ(std::count_if(english.begin(), english.end(), IsKana), 0)
+            << "kana in the English text";
     }
     // The message about a bad language names the place and the value in both languages.
     for (WORD language : {kJapanese, kEnglish}) {

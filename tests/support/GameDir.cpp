@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -16,9 +17,9 @@ fs::path UniqueTempDir() {
     std::random_device entropy;
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate = fs::temp_directory_path() /
-                             ("qvgame-" + std::to_string(entropy()) + "-" +
-                              std::to_string(stamp) + "-" + std::to_string(counter++));
+        fs::path candidate =
+            fs::temp_directory_path() / ("qvgame-" + std::to_string(entropy()) + "-" +
+                                         std::to_string(stamp) + "-" + std::to_string(counter++));
         std::error_code ec;
         if (fs::create_directory(candidate, ec))
             return candidate;
@@ -26,7 +27,7 @@ fs::path UniqueTempDir() {
     throw std::runtime_error("cannot create a temporary game folder");
 }
 
-}  // namespace
+} // namespace
 
 GameDir::GameDir(SystemFolder folder) : m_root(UniqueTempDir()), m_previousDir(fs::current_path()) {
     if (folder == SystemFolder::Present)
@@ -37,17 +38,30 @@ GameDir::GameDir(SystemFolder folder) : m_root(UniqueTempDir()), m_previousDir(f
 GameDir::~GameDir() {
     std::error_code ec;
     fs::current_path(m_previousDir, ec);
-    // Read-only files would stop the removal on Windows.
-    for (auto& entry : fs::recursive_directory_iterator(m_root, ec))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_root, ec);
+    // Each entry is removed once, deepest first. Not remove_all: under Wine, a file that is
+    // still open (with delete sharing) stays listed once deleted, and remove_all goes on
+    // deleting it again, a server handle each time, for a minute or more. Such a file goes
+    // when its last handle closes; a folder that cannot go yet stays in the temp folder.
+    std::vector<fs::path> entries;
+    for (auto it = fs::recursive_directory_iterator(m_root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        entries.push_back(it->path());
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        // Read-only files would stop the removal on Windows.
+        fs::permissions(*it, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove(*it, ec);
+    }
+    fs::remove(m_root, ec);
 }
 
-fs::path GameDir::SystemPath(const std::string& file) const { return m_root / "system" / file; }
+fs::path GameDir::SystemPath(const std::string& file) const {
+    return m_root / "system" / file;
+}
 
 void GameDir::Write(const std::string& file, const Bytes& bytes) const {
     std::ofstream out(SystemPath(file), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write test file " + file);
 }
@@ -57,7 +71,9 @@ Bytes GameDir::Read(const std::string& file) const {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool GameDir::Exists(const std::string& file) const { return fs::exists(SystemPath(file)); }
+bool GameDir::Exists(const std::string& file) const {
+    return fs::exists(SystemPath(file));
+}
 
 void GameDir::MakeReadOnly(const std::string& file) const {
     fs::permissions(SystemPath(file),
@@ -97,11 +113,11 @@ std::string Hex(const Bytes& bytes) {
 }
 
 Bytes DefaultConfig() {
-    return Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,  //
-                  0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,  //
-                  0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1,               //
-                  2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3,               //
-                  0, 1, 0, 1, 2, 3, 4, 5});
+    return Words({0x26, 0x57, 0x28, 0x53, 0x25, 0x41, 0x27, 0x44,             //
+                  0x31, 0x5A, 0x32, 0x58, 0x33, 0x43, 0x34, 0x56,             //
+                  0,    0,    0,    0,    0,    0,    1,    1,    1, 1, 1, 1, //
+                  2,    2,    2,    2,    2,    2,    3,    3,    3, 3, 3, 3, //
+                  0,    1,    0,    1,    2,    3,    4,    5});
 }
 
 Bytes Config2File(std::uint32_t version, std::uint32_t flags1, std::uint32_t flags2,

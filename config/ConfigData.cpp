@@ -40,7 +40,7 @@ CConfigData::CConfigData() {
 CConfigData::~CConfigData() {
     if (!m_saveOnDestroy)
         return;
-    if (!m_session.Holds(CSettingsSession::Use::Write)) {
+    if (!m_session.Allows(CSettingsSession::Use::Write)) {
         // Only a wait that ran out keeps this write back: another writer holds on,
         // and writing under it would tear the pair it is writing. A lock that cannot
         // be had at all (a read-only folder) leaves the write as it always was.

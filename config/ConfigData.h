@@ -12,10 +12,12 @@ class SettingsFile;
 
 class CConfigData {
   public:
-    static constexpr int kKeyCount = 16;              // entry = action x 2 + keyboard
-    static constexpr int kPadEntryCount = 24;         // entry = game button x 6 + pad
-    static constexpr int kPlayerCount = 8;            // keyboard 1, keyboard 2, pads 1 to 6
-    static constexpr std::size_t kConfigLength = 192; // the formats' lengths in bytes
+    static constexpr int kKeyCount = 16;      // entry = action x 2 + keyboard
+    static constexpr int kPadEntryCount = 24; // entry = game button x 6 + pad
+    static constexpr int kPlayerCount = 8;    // keyboard 1, keyboard 2, pads 1 to 6
+
+    // The formats' lengths in bytes: what a save writes from offset 0.
+    static constexpr std::size_t kConfigLength = 192;
     static constexpr std::size_t kConfig2Length = 28;
 
     // Where each flag field lies in the settings block: the game's format. Word 1 is

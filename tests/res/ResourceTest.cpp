@@ -629,6 +629,8 @@ TEST(Strings, EveryTextTheCodeBuildsIsThereInJapaneseAndInEnglish) {
          u"Could not read system/config.dat (normal the first time). The default keys, pad buttons and inputs to players are used; closing this window saves them."},
         {IDS_LOAD_FAILED_CONFIG2, u"system/config2.dat の読み込みに失敗しました",
          u"Could not read system/config2.dat (normal the first time). The default graphics, game, system and log settings are used; closing this window saves them."},
+        {IDS_ONE_FILE_PAIR, u"system/config.dat と system/config2.dat は同じ一つのファイルです（片方がもう片方へのリンク）。このままでは設定を保存できません。別々の二つのファイルにしてください。",
+         u"system/config.dat and system/config2.dat are one file (one name is a link to the other). The settings cannot be saved like this; make them two separate files."},
         {IDS_ERROR_CAPTION, u"えらー", u"Error"},
         {IDS_SAVE_FAILED_CONFIG, u"ファイル、system/config.dat の保存に失敗しました",
          u"Could not save system/config.dat (keys, pad buttons, inputs to players)."},

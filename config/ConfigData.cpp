@@ -87,17 +87,21 @@ void CConfigData::LoadAll() {
 }
 
 CSettingsSession::SaveResult CConfigData::SaveOnClose() {
-    std::string reason;
-    if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
-        m_session.LockTimedOut()) {
-        CSettingsSession::SaveResult nothing;
-        nothing.configFailed = nothing.config2Failed = true;
-        return nothing;
+    for (;;) {
+        std::string reason;
+        if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
+            m_session.LockTimedOut()) {
+            CSettingsSession::SaveResult nothing;
+            nothing.configFailed = nothing.config2Failed = true;
+            return nothing;
+        }
+        const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
+        if (result.lockLost)
+            continue; // the lock file was replaced: the new one's turn, then the save
+        if (!result.written)
+            m_session.Unlock();
+        return result;
     }
-    const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
-    if (!result.written)
-        m_session.Unlock();
-    return result;
 }
 
 std::int32_t CConfigData::LoadConfig() {

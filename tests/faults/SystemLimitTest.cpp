@@ -140,6 +140,9 @@ TEST(SystemLimits, NoInodeForTheLockFileLetsReadersGoOnAndStopsWriters) {
 // `ulimit -n` so low that not even the game folder can be listed: said as such, not
 // as a game folder without its (upper-case) system folder.
 TEST(SystemLimits, NoFileDescriptorLeftIsSaidForWhatItIs) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to check a type";
+#endif
     GameDir dir;
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
     std::filesystem::rename(dir.Root() / "system", dir.Root() / "SYSTEM");

@@ -8,6 +8,7 @@
 
 #include "app/LanguageSetting.h"
 #include "config/ConfigData.h"
+#include "config/OneFile.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
 #include "pages/DlgPage2.h"
@@ -90,6 +91,8 @@ BOOL CDlgMain::OnInitDialog() {
         MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG), warning, MB_OK);
     if (g_config.Config2Loaded == 0)
         MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG2), warning, MB_OK);
+    if (SettingsFilesAreOneFile())
+        MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), warning, MB_OK);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/CurrentDirectory.h"
 #include "cli/RecordJson.h"
 #include "cli/Report.h"
+#include "config/OneFile.h"
 #include "config/Patience.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsSession.h"
@@ -36,10 +37,24 @@ void WarnOfFailedLoads(const CConfigData& record, std::ostream& err) {
     err.flush();
 }
 
+// Not an exit status: the lock file was removed or replaced while this run held the
+// lock, so another run may have written meanwhile; the run starts over from the lock
+// and changes what that one left.
+constexpr int kStartOver = -1;
+
+std::string OneFile(bool writes) {
+    return SettingsFile::PathOf("config.dat") + " and " + SettingsFile::PathOf("config2.dat") +
+           " are one file (one name is a link to the other): each save would write over the "
+           "other's settings; make them two files" +
+           (writes ? "; nothing written" : "");
+}
+
 // Both files through the session; `saved` tells whether both were written.
 int SaveBoth(CSettingsSession& session, const CConfigData& record, std::ostream& err, bool& saved) {
     const CPatience patience;
     const CSettingsSession::SaveResult result = session.SaveBoth(record, &patience);
+    if (result.lockLost)
+        return kStartOver;
     if (result.heldOpen)
         return Fail(err, HeldOpen(true), kExitFailed);
     if (result.configFailed)
@@ -91,15 +106,31 @@ void ShowText(const CConfigData& record, const std::string& folder, Language lan
     }
 }
 
-// The game folder's system folder is there and is a folder; else the reason.
-bool CheckSystemFolder(const std::string& folder, std::string& reason) {
+// Whether the system's own lack (of file descriptors, of memory) stands in the way,
+// rather than anything about the folder.
+bool OutOfResources(const std::error_code& ec) {
+    return ec == std::errc::too_many_files_open || ec == std::errc::too_many_files_open_in_system ||
+           ec == std::errc::not_enough_memory;
+}
+
+// The game folder's system folder is there and is a folder: kExitOk, else the reason
+// and the exit status.
+int CheckSystemFolder(const std::string& folder, std::string& reason) {
     std::error_code ec;
     const std::string systemFolder = SettingsFile::Folder();
     const fs::file_status system = fs::status(systemFolder, ec);
     if (!fs::exists(system)) {
         if (ec && ec != std::errc::no_such_file_or_directory) {
             reason = "cannot look into '" + folder + "': " + ec.message();
-            return false;
+            return OutOfResources(ec) ? kExitFailed : kExitBadInput;
+        }
+        // A system folder in another case is found by reading the folder: one that
+        // could not be read may well have it.
+        std::error_code listError;
+        fs::directory_iterator(".", listError);
+        if (listError) {
+            reason = "cannot look into '" + folder + "': " + listError.message();
+            return OutOfResources(listError) ? kExitFailed : kExitBadInput;
         }
         // A folder that was deleted while a shell sat in it can still be entered.
         std::error_code linkError;
@@ -108,14 +139,14 @@ bool CheckSystemFolder(const std::string& folder, std::string& reason) {
                 "cannot use '" + folder + "' as the game folder: no such folder (it was deleted)";
         else
             reason = "'" + folder + "' has no system folder: give the game's folder with --dir";
-        return false;
+        return kExitBadInput;
     }
     if (!fs::is_directory(system)) {
         reason = "'" + folder + "/" + systemFolder +
                  "' is not a folder: give the game's folder with --dir";
-        return false;
+        return kExitBadInput;
     }
-    return true;
+    return kExitOk;
 }
 
 void ResetParts(CConfigData& record, const std::vector<std::string>& parts) {
@@ -136,21 +167,18 @@ void ResetParts(CConfigData& record, const std::vector<std::string>& parts) {
         record.SetDefaultFlags();
 }
 
-} // namespace
-
-int CarryOut(const Command& command, std::ostream& out, std::ostream& err, bool& saved) {
-    CCurrentDirectory inFolder;
+// The command once, from taking the lock on: kStartOver when the lock was lost
+// before anything was written.
+int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream& err,
+                         bool& saved) {
     std::string reason;
-    if (!inFolder.Enter(command.folder, reason))
-        return Fail(err, "cannot use '" + command.folder + "' as the game folder: " + reason);
-    if (!CheckSystemFolder(command.folder, reason))
-        return Fail(err, reason);
-
     const bool writes = command.Writes();
     CSettingsSession session;
     if (!session.Lock(writes ? CSettingsSession::Use::Write : CSettingsSession::Use::Read,
                       CPatience(), reason))
         return Fail(err, reason, kExitFailed);
+    if (SettingsFilesAreOneFile())
+        return Fail(err, OneFile(writes));
 
     CConfigData record{CConfigData::NoLoad{}};
     record.KeepFilesOnDestroy();
@@ -201,6 +229,23 @@ int CarryOut(const Command& command, std::ostream& out, std::ostream& err, bool&
     }
     out.flush();
     return kExitOk;
+}
+
+} // namespace
+
+int CarryOut(const Command& command, std::ostream& out, std::ostream& err, bool& saved) {
+    CCurrentDirectory inFolder;
+    std::string reason;
+    if (!inFolder.Enter(command.folder, reason))
+        return Fail(err, "cannot use '" + command.folder + "' as the game folder: " + reason);
+    const int folderStatus = CheckSystemFolder(command.folder, reason);
+    if (folderStatus != kExitOk)
+        return Fail(err, reason, folderStatus);
+    for (;;) {
+        const int status = CarryOutUnderTheLock(command, out, err, saved);
+        if (status != kStartOver)
+            return status;
+    }
 }
 
 } // namespace qvcli

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SignalHold.h"
 #include "text/Utf16.h"
 
 namespace {
@@ -97,6 +98,9 @@ class CConsoleBuf : public std::streambuf {
 } // namespace
 
 int main() {
+    // An interrupted run must never end with exit status 0, also while it waits for
+    // its turn; a save in progress finishes first (SignalHold).
+    SignalHold::AnswerConsoleEvents();
     int argc = 0;
     LPWSTR* wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::string> args;

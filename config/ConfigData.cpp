@@ -40,7 +40,7 @@ CConfigData::CConfigData() {
 CConfigData::~CConfigData() {
     if (!m_saveOnDestroy)
         return;
-    if (!m_session.Holds(CSettingsSession::Use::Write)) {
+    if (!m_session.Allows(CSettingsSession::Use::Write)) {
         // Only a wait that ran out keeps this write back: another writer holds on,
         // and writing under it would tear the pair it is writing. A lock that cannot
         // be had at all (a read-only folder) leaves the write as it always was.
@@ -87,17 +87,21 @@ void CConfigData::LoadAll() {
 }
 
 CSettingsSession::SaveResult CConfigData::SaveOnClose() {
-    std::string reason;
-    if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
-        m_session.LockTimedOut()) {
-        CSettingsSession::SaveResult nothing;
-        nothing.configFailed = nothing.config2Failed = true;
-        return nothing;
+    for (;;) {
+        std::string reason;
+        if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
+            m_session.LockTimedOut()) {
+            CSettingsSession::SaveResult nothing;
+            nothing.configFailed = nothing.config2Failed = true;
+            return nothing;
+        }
+        const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
+        if (result.lockLost)
+            continue; // the lock file was replaced: the new one's turn, then the save
+        if (!result.written)
+            m_session.Unlock();
+        return result;
     }
-    const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
-    if (!result.written)
-        m_session.Unlock();
-    return result;
 }
 
 std::int32_t CConfigData::LoadConfig() {

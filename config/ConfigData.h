@@ -3,6 +3,7 @@
 // game byte for byte, plus the results of the start-up load. Portable: no window
 // system here.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "config/SettingsSession.h"
@@ -14,6 +15,10 @@ class CConfigData {
     static constexpr int kKeyCount = 16;      // entry = action x 2 + keyboard
     static constexpr int kPadEntryCount = 24; // entry = game button x 6 + pad
     static constexpr int kPlayerCount = 8;    // keyboard 1, keyboard 2, pads 1 to 6
+
+    // The formats' lengths in bytes: what a save writes from offset 0.
+    static constexpr std::size_t kConfigLength = 192;
+    static constexpr std::size_t kConfig2Length = 28;
 
     // Where each flag field lies in the settings block: the game's format. Word 1 is
     // flags1, word 2 flags2; `mask` is the field's width before shifting.

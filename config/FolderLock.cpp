@@ -37,8 +37,8 @@ std::string CannotOpen(CFolderLock::Use use, const std::string& why) {
            Ending(use);
 }
 
-std::string CannotMake(const std::string& why) {
-    return "cannot make the lock file " + Path() + " (" + why + "); nothing written";
+std::string CannotMake(CFolderLock::Use use, const std::string& why) {
+    return "cannot make the lock file " + Path() + " (" + why + ")" + Ending(use);
 }
 
 std::string CannotLock(CFolderLock::Use use, const std::string& why) {

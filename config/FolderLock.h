@@ -18,9 +18,16 @@
 // or another player sharing the folder must not shut the others out. It is found by
 // the settings files' case rule, opened without following a link and without
 // waiting on a FIFO, and must be a regular file; nothing is ever made outside the
-// system folder. Where it cannot be made (a read-only folder or disc) readers go on
-// without it, since no one can write there either; but while a lock file is there, a
-// reader never reads without holding it.
+// system folder. Where it cannot be made (a read-only folder or disc, no free inode)
+// readers go on without it, since no writer can hold it there either; but while a
+// lock file is there, a reader never reads without holding it.
+//
+// The lock is only as good as the name: a lock file removed (by hand, as an odd
+// one's message advises, or by a clean-up job) or replaced while a run holds it lets
+// the next run lock a new file at once. So a lock taken is kept only while the name
+// still leads to the locked file (device and inode; the file id on Windows): Acquire
+// takes it again on whatever the name leads to now, and a writer asks StillNamed
+// before it writes.
 
 #include <string>
 
@@ -42,11 +49,19 @@ class CFolderLock {
     // lock is let go first.
     bool Acquire(Use use, const CPatience& patience, std::string& reason);
     void Release();
-    bool Holds(Use use) const { return m_held && (use == Use::Read || m_use == Use::Write); }
+    // Whether the lock held allows `use`: one held for writing allows reading too.
+    bool Allows(Use use) const { return m_held && (use == Use::Read || m_use == Use::Write); }
+    // The lock file's name still leads to the file this lock is on: false once it was
+    // removed or replaced, when another run may hold a lock on the new one. True
+    // where there is no lock file to hold (a folder nobody can write in).
+    bool StillNamed() const;
     // The last Acquire failed only because the wait ran out (another run held on).
     bool TimedOut() const { return m_timedOut; }
 
   private:
+    // One try: false with `reason` when no lock came.
+    bool TakeOnce(Use use, const CPatience& patience, std::string& reason);
+
     bool m_held = false;
     bool m_timedOut = false;
     Use m_use = Use::Read;

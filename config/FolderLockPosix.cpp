@@ -10,7 +10,7 @@
 #include "config/FolderLockText.h"
 #include "config/Patience.h"
 
-namespace text = folder_lock_text;
+namespace lines = folder_lock_text;
 
 namespace {
 
@@ -38,9 +38,35 @@ std::string WhatIsAt(const std::string& path) {
 } // namespace
 
 bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reason) {
-    Release();
     m_timedOut = false;
-    const std::string path = text::Path();
+    for (;;) {
+        if (!TakeOnce(use, patience, reason))
+            return false;
+        if (StillNamed())
+            return true;
+        // Removed or replaced while this run waited: whoever came since locks the
+        // file the name leads to now, and so must this run.
+        Release();
+        if (!patience.WaitAMoment()) {
+            reason = lines::Busy(use);
+            m_timedOut = true;
+            return false;
+        }
+    }
+}
+
+bool CFolderLock::StillNamed() const {
+    if (m_fd < 0)
+        return m_held;
+    struct stat named;
+    struct stat locked;
+    return ::lstat(lines::Path().c_str(), &named) == 0 && ::fstat(m_fd, &locked) == 0 &&
+           named.st_dev == locked.st_dev && named.st_ino == locked.st_ino;
+}
+
+bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reason) {
+    Release();
+    const std::string path = lines::Path();
     int fd = -1;
     // The file is opened if it is there, else made; a file made by someone else in
     // between is met by the open on the next round.
@@ -51,12 +77,12 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         const int openError = errno;
         struct stat there;
         if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-            reason = text::NotAFile(use, FileKindOf(there.st_mode));
+            reason = lines::NotAFile(use, FileKindOf(there.st_mode));
             return false;
         }
         errno = openError;
         if (errno == EROFS && use == Use::Write) {
-            reason = text::CannotLock(use, std::strerror(errno));
+            reason = lines::CannotLock(use, std::strerror(errno));
             return false;
         }
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
@@ -64,13 +90,13 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
             if (use == Use::Read)
                 fd = OpenNoFollow(path, O_RDONLY);
             if (fd < 0) {
-                reason = text::CannotOpen(use, std::strerror(errno));
+                reason = lines::CannotOpen(use, std::strerror(errno));
                 return false;
             }
             break;
         }
         if (errno != ENOENT) {
-            reason = text::CannotLock(use, std::strerror(errno));
+            reason = lines::CannotLock(use, std::strerror(errno));
             return false;
         }
         fd = OpenNoFollow(path, O_RDWR | O_CREAT | O_EXCL);
@@ -81,22 +107,26 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         }
         if (errno == EEXIST)
             continue;
-        if (use == Use::Read && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-            m_held = true; // a folder nobody can write in has nothing to guard
+        // A folder nobody can write in, or one without room for a new file (no
+        // free inode, no quota), has nothing to guard: no writer can hold a lock
+        // file that cannot be made either.
+        if (use == Use::Read && (errno == EACCES || errno == EPERM || errno == EROFS ||
+                                 errno == ENOSPC || errno == EDQUOT)) {
+            m_held = true;
             m_use = use;
             return true;
         }
-        reason = text::CannotMake(std::strerror(errno));
+        reason = lines::CannotMake(use, std::strerror(errno));
         return false;
     }
     if (fd < 0) {
-        reason = text::NotAFile(use, WhatIsAt(path));
+        reason = lines::NotAFile(use, WhatIsAt(path));
         return false;
     }
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        reason = text::NotAFile(use, FileKindOf(info.st_mode));
+        reason = lines::NotAFile(use, FileKindOf(info.st_mode));
         return false;
     }
     // A lock file an older version made with its maker's umask is mended by its
@@ -121,12 +151,12 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EACCES) {
-            reason = text::CannotLock(use, std::strerror(errno));
+            reason = lines::CannotLock(use, std::strerror(errno));
             Release();
             return false;
         }
         if (!patience.WaitAMoment()) {
-            reason = text::Busy(use);
+            reason = lines::Busy(use);
             m_timedOut = true;
             Release();
             return false;

@@ -16,7 +16,7 @@ std::string NotAFile(CFolderLock::Use use, const std::string& what);
 // A lock file that is there but cannot be opened: one of an older version, made
 // with its maker's umask, or one of another user's.
 std::string CannotOpen(CFolderLock::Use use, const std::string& why);
-std::string CannotMake(const std::string& why);
+std::string CannotMake(CFolderLock::Use use, const std::string& why);
 std::string CannotLock(CFolderLock::Use use, const std::string& why);
 
 } // namespace folder_lock_text

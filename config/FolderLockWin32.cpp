@@ -9,7 +9,7 @@
 #include "config/SettingsFile.h"
 #include "config/Win32Error.h"
 
-namespace text = folder_lock_text;
+namespace lines = folder_lock_text;
 
 namespace {
 
@@ -58,6 +58,16 @@ bool CameThroughALink(HANDLE file) {
            !SameIgnoringCase(name, expected);
 }
 
+// The file a handle is on, as the system tells files apart.
+bool SameFile(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION first;
+    BY_HANDLE_FILE_INFORMATION second;
+    return GetFileInformationByHandle(a, &first) && GetFileInformationByHandle(b, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
 bool CannotWriteHere(DWORD error) {
     return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }
@@ -65,9 +75,38 @@ bool CannotWriteHere(DWORD error) {
 } // namespace
 
 bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reason) {
-    Release();
     m_timedOut = false;
-    const std::string path = text::Path();
+    for (;;) {
+        if (!TakeOnce(use, patience, reason))
+            return false;
+        if (StillNamed())
+            return true;
+        // Removed or replaced while this run waited: whoever came since locks the
+        // file the name leads to now, and so must this run.
+        Release();
+        if (!patience.WaitAMoment()) {
+            reason = lines::Busy(use);
+            m_timedOut = true;
+            return false;
+        }
+    }
+}
+
+bool CFolderLock::StillNamed() const {
+    if (!m_file)
+        return m_held;
+    // No access asked for: only what the file is.
+    const HANDLE named = OpenLockFile(lines::Path(), 0, OPEN_EXISTING);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    const bool same = SameFile(named, m_file);
+    CloseHandle(named);
+    return same;
+}
+
+bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reason) {
+    Release();
+    const std::string path = lines::Path();
     HANDLE file = INVALID_HANDLE_VALUE;
     // The file is opened if it is there, else made. CREATE_NEW never follows a
     // dangling link (under Wine it is an exclusive create), so nothing is made
@@ -84,16 +123,20 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
             error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
-            if (use == Use::Read && CannotWriteHere(error)) {
-                m_held = true; // a folder nobody can write in has nothing to guard
+            // A folder nobody can write in, or one without room for a new file,
+            // has nothing to guard: no writer can hold a lock file that cannot be
+            // made either.
+            if (use == Use::Read && (CannotWriteHere(error) || error == ERROR_DISK_FULL ||
+                                     error == ERROR_HANDLE_DISK_FULL)) {
+                m_held = true;
                 m_use = use;
                 return true;
             }
-            reason = text::CannotMake(Win32ErrorInWords(error));
+            reason = lines::CannotMake(use, Win32ErrorInWords(error));
             return false;
         }
         if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
-            reason = text::NotAFile(use, "a folder");
+            reason = lines::NotAFile(use, "a folder");
             return false;
         }
         if (CannotWriteHere(error)) {
@@ -102,29 +145,29 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
                 file = OpenLockFile(path, GENERIC_READ, OPEN_EXISTING);
             if (file != INVALID_HANDLE_VALUE)
                 break;
-            reason = text::CannotOpen(use, Win32ErrorInWords(error));
+            reason = lines::CannotOpen(use, Win32ErrorInWords(error));
             return false;
         }
         if (error == ERROR_INVALID_FUNCTION) {
             // What Wine answers for a FIFO or a device behind the name.
-            reason = text::NotAFile(use, "a FIFO, a device or a link to one");
+            reason = lines::NotAFile(use, "a FIFO, a device or a link to one");
             return false;
         }
-        reason = text::CannotLock(use, Win32ErrorInWords(error));
+        reason = lines::CannotLock(use, Win32ErrorInWords(error));
         return false;
     }
     if (file == INVALID_HANDLE_VALUE) {
-        reason = text::NotAFile(use, "a link that leads nowhere");
+        reason = lines::NotAFile(use, "a link that leads nowhere");
         return false;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        reason = text::NotAFile(use, "a FIFO, a device or a link to one");
+        reason = lines::NotAFile(use, "a FIFO, a device or a link to one");
         return false;
     }
     if (CameThroughALink(file)) {
         CloseHandle(file);
-        reason = text::NotAFile(use, "a symbolic link");
+        reason = lines::NotAFile(use, "a symbolic link");
         return false;
     }
     m_file = file;
@@ -139,12 +182,12 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         }
         const DWORD error = GetLastError();
         if (error != ERROR_LOCK_VIOLATION && error != ERROR_SHARING_VIOLATION) {
-            reason = text::CannotLock(use, Win32ErrorInWords(error));
+            reason = lines::CannotLock(use, Win32ErrorInWords(error));
             Release();
             return false;
         }
         if (!patience.WaitAMoment()) {
-            reason = text::Busy(use);
+            reason = lines::Busy(use);
             m_timedOut = true;
             Release();
             return false;

@@ -70,6 +70,17 @@ class SettingsFile {
     // and the lock file are found.
     static std::string PathOf(const char* name);
 
+    // The open file, for the checks a save makes before it writes (WriteRoom).
+#ifdef _WIN32
+    void* Handle() const {
+        return m_handle;
+    }
+#else
+    int Descriptor() const {
+        return m_fd;
+    }
+#endif
+
   private:
     // False when the file was not open or the system reported an error.
     bool Close();

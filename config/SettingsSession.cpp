@@ -1,9 +1,11 @@
 #include "config/SettingsSession.h"
 
 #include "config/ConfigData.h"
+#include "config/OneFile.h"
 #include "config/Patience.h"
 #include "config/SettingsFile.h"
 #include "config/SignalHold.h"
+#include "config/WriteRoom.h"
 
 namespace {
 
@@ -59,11 +61,23 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                                                         const CPatience* patience) {
     for (;;) {
         SaveResult result;
+        result.configFailed = result.config2Failed = SettingsFilesAreOneFile();
+        if (result.configFailed)
+            return result;
         {
             const SignalHold hold;
             SettingsFile config("config.dat", SettingsFile::Mode::Write);
             SettingsFile config2("config2.dat", SettingsFile::Mode::Write);
             if (config.IsOpen() && config2.IsOpen()) {
+                if (m_lock.Allows(Use::Write) && !m_lock.StillNamed()) {
+                    m_lock.Release();
+                    result.lockLost = true;
+                    return result;
+                }
+                result.configFailed = !RoomToWrite(config, CConfigData::kConfigLength);
+                result.config2Failed = !RoomToWrite(config2, CConfigData::kConfig2Length);
+                if (result.configFailed || result.config2Failed)
+                    return result;
                 result.configFailed = record.WriteConfig(config) == 0;
                 result.config2Failed = record.WriteConfig2(config2) == 0;
                 result.written = !result.configFailed && !result.config2Failed;

@@ -30,7 +30,7 @@ class CSettingsSession {
     // long as `patience` allows; false with a one-line reason when it did not come.
     bool Lock(Use use, const CPatience& patience, std::string& reason);
     void Unlock() { m_lock.Release(); }
-    bool Holds(Use use) const { return m_lock.Holds(use); }
+    bool Allows(Use use) const { return m_lock.Allows(use); }
     bool LockTimedOut() const { return m_lock.TimedOut(); }
 
     // Both files into `record`, as the start-up load does: from an all-zero record,
@@ -48,11 +48,15 @@ class CSettingsSession {
         bool configFailed = false;  // config.dat could not be opened, or written
         bool config2Failed = false; // the same for config2.dat
         bool heldOpen = false;      // another program held a file open to the end
+        // The lock file was removed or replaced since Lock, so another run may be
+        // writing: nothing written and the lock let go. Lock, load and change again.
+        bool lockLost = false;
     };
     // Opens both files, then writes config.dat and config2.dat; when either cannot
-    // be opened, neither is written. With `patience`, a file held open by another
-    // program is waited for, with both closed (one this try made removed again) and
-    // the signals let go meanwhile.
+    // be opened, or either write could not finish (WriteRoom), or the two names are
+    // one file (OneFile), neither is written. With `patience`, a file held open by
+    // another program is waited for, with both closed (one this try made removed
+    // again) and the signals let go meanwhile.
     SaveResult SaveBoth(const CConfigData& record, const CPatience* patience);
 
   private:

@@ -11,7 +11,9 @@
 //
 // Holds nest: only the outermost one lets the signals go, so a caller that saves
 // both files holds them across both saves, each of which holds them again.
-// SIGKILL and a power cut cannot be held.
+// SIGKILL and a power cut cannot be held, nor under Wine the Unix signals that Wine
+// does not turn into console events (SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ): they end
+// the Windows program at once.
 
 class SignalHold {
   public:
@@ -19,4 +21,11 @@ class SignalHold {
     ~SignalHold();
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;
+
+    // Windows: Ctrl+C and Ctrl+Break are answered from now on, not only from the
+    // first hold: outside a hold they end the program at once with the exit status
+    // of an interrupted program (STATUS_CONTROL_C_EXIT), never 0, whatever the
+    // system's default would do. A console program calls it first thing. POSIX:
+    // nothing to do, the signals' own actions end the program with the signal.
+    static void AnswerConsoleEvents();
 };

@@ -33,3 +33,5 @@ SignalHold::~SignalHold() {
     if (--t_depth == 0)
         pthread_sigmask(SIG_SETMASK, &t_before, nullptr);
 }
+
+void SignalHold::AnswerConsoleEvents() {}

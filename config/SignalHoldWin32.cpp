@@ -29,8 +29,11 @@ BOOL WINAPI HoldWhileSaving(DWORD event) {
     const bool held = g_depth > 0;
     g_pending = g_pending || held;
     LeaveCriticalSection(&g_guard);
-    // FALSE passes the event on to the default handler, which ends the process.
-    return held ? TRUE : FALSE;
+    // Not the default handler's answer: under Wine it ends a Ctrl+Break, and a
+    // Ctrl+C that reaches it in some ways, with exit status 0, as if all went well.
+    if (!held)
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    return TRUE;
 }
 
 void InstallOnce() {
@@ -57,4 +60,8 @@ SignalHold::~SignalHold() {
     // What the default handler would have done when the event came.
     if (act)
         ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+void SignalHold::AnswerConsoleEvents() {
+    InstallOnce();
 }

@@ -4,8 +4,10 @@ namespace {
 constexpr int kPadCount = CPadPressReader::kPadCount;
 constexpr int kReadButtons = 32;
 
+// `button` may be -1: a pad shown with no new press of buttons 1 to 12 chose none.
 bool IsDown(const CPadPressReader::PadReading& pad, int button) {
-    return pad.present && (pad.buttons & (1u << button)) != 0;
+    return pad.present && button >= 0 && button < kReadButtons &&
+           (pad.buttons & (1u << button)) != 0;
 }
 
 bool IsButtonList(CPadPressReader::List list) {

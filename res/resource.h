@@ -111,6 +111,7 @@
 #define IDS_CLOSE_QUESTION 4011
 #define IDS_MENU_ENGLISH 4012
 #define IDS_BAD_LANGUAGE 4013
+#define IDS_ONE_FILE_PAIR 4014
 // The caption of the box about a bad language: read by whoever asked for either language
 #define IDS_BAD_LANGUAGE_CAPTION 4300
 // Pad dialog list items, formatted with the number from 1

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 
+#include "config/ConfigData.h"
 #include "config/FolderLock.h"
 #include "config/Patience.h"
+#include "config/SettingsSession.h"
 #include "tests/cli/CliRun.h"
 
 #ifndef _WIN32
@@ -213,6 +216,43 @@ TEST(LockFile, IsFoundByTheSameCaseRuleAsTheSettingsFiles) {
     EXPECT_TRUE(writer.TimedOut()) << reason;
     ::close(fd);
     EXPECT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+}
+
+// A writer waiting for the lock while the lock file is replaced: once it gets the old
+// file's lock it must see that the name now leads to another file, which a later
+// writer may hold, and wait for that one too, then change what that one wrote.
+TEST(LockFile, AWriterWaitingWhileTheLockFileIsReplacedTakesTheNewOnesTurn) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig());
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    CFolderLock first;
+    std::string reason;
+    ASSERT_TRUE(first.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+    std::future<CliResult> set = std::async(std::launch::async, [] {
+        return RunCfg({"set", "FullScreen=1"});
+    });
+    EXPECT_EQ(set.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+
+    // Replaced under the first writer; a later writer locks the new file.
+    { std::ofstream(dir.SystemPath("quorvel-cfg.lock.new")).put('\0'); }
+    fs::rename(dir.SystemPath("quorvel-cfg.lock.new"), LockPath(dir));
+    CSettingsSession later;
+    ASSERT_TRUE(later.Lock(CSettingsSession::Use::Write, CPatience(), reason)) << reason;
+    EXPECT_TRUE(later.Allows(CSettingsSession::Use::Write));
+    first.Release();
+    EXPECT_EQ(set.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "the set waits for the writer of the new lock file too";
+
+    CConfigData record{CConfigData::NoLoad{}};
+    record.KeepFilesOnDestroy();
+    later.Load(record, nullptr);
+    record.KeyAssign[0] = 0x70; // key.1.up = F1
+    ASSERT_TRUE(later.SaveBoth(record, nullptr).written);
+    later.Unlock();
+    const CliResult result = set.get();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x70u) << "the later writer's key";
+    EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 2u) << "the set's flag";
 }
 
 #endif

@@ -4,6 +4,9 @@
 // both files and lets go. Any other writer that does not wait for it meanwhile
 // has its change overwritten by this one's stale record.
 //
+// Says "lock lost: again" when it found its lock file removed or replaced at the save
+// and made its change once more under the new one.
+//
 //   qv_lock_holder GAME_DIR NAME=VALUE
 
 #include <cstdio>
@@ -33,18 +36,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qv_lock_holder: %s: %s\n", argv[1], reason.c_str());
         return 2;
     }
-    CSettingsSession session;
-    if (!session.Lock(CSettingsSession::Use::Write, CPatience(), reason)) {
-        std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
-        return 1;
+    // As set does: when the lock file was removed or replaced while it was held,
+    // another writer may have written meanwhile, so the change is made again on
+    // what that one left, under the lock of the file the name leads to now.
+    for (bool first = true;; first = false) {
+        CSettingsSession session;
+        if (!session.Lock(CSettingsSession::Use::Write, CPatience(), reason)) {
+            std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
+            return 1;
+        }
+        CConfigData record{CConfigData::NoLoad{}};
+        record.KeepFilesOnDestroy();
+        session.Load(record, nullptr);
+        qvcli::Apply(record, change);
+        if (first) {
+            std::printf("held\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        const CSettingsSession::SaveResult result = session.SaveBoth(record, nullptr);
+        if (!result.lockLost)
+            return result.written ? 0 : 1;
+        std::printf("lock lost: again\n");
+        std::fflush(stdout);
     }
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
-    session.Load(record, nullptr);
-    qvcli::Apply(record, change);
-    std::printf("held\n");
-    std::fflush(stdout);
-    std::string line;
-    std::getline(std::cin, line);
-    return session.SaveBoth(record, nullptr).written ? 0 : 1;
 }

@@ -11,13 +11,19 @@ settings file the save made is removed again; and, where a small file system can
 mounted (root), a first save through a dangling link onto a full disk removes the
 file it made in both builds, and leaves the link.
 
+Last, Ctrl+C (SIGINT, which Wine hands the Windows program as a console event) while
+a set waits for another writer's turn: the run ends at once with a status that is
+not 0, in both builds, and writes nothing.
+
 usage: lock_file_table.py ROOT WORK   (WINEPREFIX is set)
 """
 import os
 import resource
 import shutil
+import signal
 import subprocess
 import sys
+import time
 
 ROOT, WORK = sys.argv[1:3]
 BUILDS = {
@@ -185,12 +191,45 @@ def full_disk_through_dangling_link():
         subprocess.run(["umount", full])
 
 
+def ctrl_c_while_waiting():
+    print("Ctrl+C while a set waits for its turn")
+    for build in BUILDS:
+        fresh_folder()
+        holder = subprocess.Popen([f"{ROOT}/build/native/tests/cli/qv_lock_holder", GAME,
+                                   "key.1.up=F1"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        if holder.stdout.readline().strip() != b"held":
+            check(build, False, "the holder did not take the lock")
+            holder.kill()
+            continue
+        before = disk()
+        # A file, not a pipe: a Wine prefix's services would keep a pipe open.
+        with open(f"{WORK}/ctrl-c.err", "w+b") as err:
+            waiting = subprocess.Popen(BUILDS[build] + ["--dir", GAME, "set", "FullScreen=1"],
+                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=err)
+            time.sleep(3)
+            running = waiting.poll() is None
+            waiting.send_signal(signal.SIGINT)
+            try:
+                status = waiting.wait(10)
+            except subprocess.TimeoutExpired:
+                waiting.kill()
+                status = "none: it went on waiting"
+        unchanged = disk() == before
+        holder.stdin.write(b"\n")
+        holder.stdin.close()
+        holder.wait(30)
+        check(build, running and status != 0 and unchanged,
+              f"waited {running}, exit status {status}, files unchanged {unchanged}")
+
+
 def main():
     lock_states()
     upper_case_lock()
     names_in_any_case()
     file_size_limit()
     full_disk_through_dangling_link()
+    ctrl_c_while_waiting()
     if failures:
         print(f"{len(failures)} rows failed", file=sys.stderr)
         sys.exit(1)

@@ -9,6 +9,12 @@ Windows program. The second must wait while the first holds, and afterwards
 both changes must be in the files. Without one lock the second writes at once
 and the first then writes its stale record over it.
 
+In the last rows the lock file is removed (as a clean-up job would, or a player
+following the message for an odd lock file) or replaced by another file while the
+first writer holds it. The second then locks the new file and cannot wait; the
+first must see at its save that its lock is no longer the folder's, take the new
+one and make its change again on what the second wrote, so both changes survive.
+
 usage: lock_table.py ROOT PREFIX2 WORK   (WINEPREFIX is the first prefix)
 """
 import os
@@ -46,20 +52,41 @@ WAYS = {
     "Windows, second prefix, Z: symlink": ("windows", PREFIX2, windows_path(LINK)),
 }
 
-# Held writer, second writer.
+# Held writer, second writer, what happens to the lock file while the first holds it.
 ROWS = [
-    ("native, real path", "native, symlink"),
-    ("native, symlink", "native, real path"),
-    ("Windows, Z: real path", "Windows, Z: symlink"),
-    ("Windows, Z: symlink", "Windows, C:"),
-    ("Windows, C:", "Windows, Z: real path"),
-    ("Windows, Z: real path", "Windows, second prefix, Z: real path"),
-    ("Windows, second prefix, Z: symlink", "Windows, C:"),
-    ("native, real path", "Windows, C:"),
-    ("Windows, C:", "native, symlink"),
-    ("Windows, second prefix, Z: real path", "native, real path"),
-    ("native, symlink", "Windows, second prefix, Z: symlink"),
+    ("native, real path", "native, symlink", None),
+    ("native, symlink", "native, real path", None),
+    ("Windows, Z: real path", "Windows, Z: symlink", None),
+    ("Windows, Z: symlink", "Windows, C:", None),
+    ("Windows, C:", "Windows, Z: real path", None),
+    ("Windows, Z: real path", "Windows, second prefix, Z: real path", None),
+    ("Windows, second prefix, Z: symlink", "Windows, C:", None),
+    ("native, real path", "Windows, C:", None),
+    ("Windows, C:", "native, symlink", None),
+    ("Windows, second prefix, Z: real path", "native, real path", None),
+    ("native, symlink", "Windows, second prefix, Z: symlink", None),
+    ("native, real path", "native, symlink", "removed"),
+    ("native, symlink", "native, real path", "replaced"),
+    ("Windows, Z: real path", "Windows, C:", "removed"),
+    ("Windows, C:", "Windows, Z: symlink", "replaced"),
+    ("native, real path", "Windows, C:", "replaced"),
+    ("Windows, second prefix, Z: real path", "native, real path", "removed"),
 ]
+LOCK = f"{GAME}/system/quorvel-cfg.lock"
+
+
+def remove_lock():
+    os.remove(LOCK)
+
+
+def replace_lock():
+    # Another file moved over the name, as an editor or a sync tool saves one.
+    with open(f"{LOCK}.new", "wb"):
+        pass
+    os.replace(f"{LOCK}.new", LOCK)
+
+
+DISTURB = {None: lambda: None, "removed": remove_lock, "replaced": replace_lock}
 
 
 def command(way, program, *args):
@@ -93,7 +120,7 @@ def get(name):
                           text=True).stdout.strip()
 
 
-def run_row(held_way, second_way):
+def run_row(held_way, second_way, disturbance):
     fresh_folder()
     cmd, env = command(held_way, "hold", "key.1.up=F1")
     holder = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -102,16 +129,25 @@ def run_row(held_way, second_way):
     if read_line(holder.stdout, 30).strip() != "held":
         holder.kill()
         return ["the held writer did not take the lock"]
+    DISTURB[disturbance]()
     cmd, env = command(second_way, "cfg", "set", "FullScreen=1")
     # Files, not pipes: a Wine prefix's services, started by a first run, would
     # inherit a pipe and keep it open.
     second_err = open(f"{WORK}/second.err", "w+b")
     second = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=second_err)
-    time.sleep(HOLD_SECONDS)
-    if second.poll() is not None:
-        problems.append("the second writer did not wait for the held one")
+    if disturbance:
+        # Nothing names the held lock any more: the second goes first.
+        second.wait(30)
+    else:
+        time.sleep(HOLD_SECONDS)
+        if second.poll() is not None:
+            problems.append("the second writer did not wait for the held one")
     holder.stdin.write(b"\n")
     holder.stdin.close()
+    if disturbance:
+        said = read_line(holder.stdout, 30).strip()
+        if said != "lock lost: again":
+            problems.append(f"the held writer did not see its lock file {disturbance}: {said!r}")
     if holder.wait(30) != 0:
         problems.append(f"held writer: exit {holder.returncode}")
     if second.wait(30) != 0:
@@ -128,10 +164,11 @@ def run_row(held_way, second_way):
 
 def main():
     failed = 0
-    for held_way, second_way in ROWS:
-        problems = run_row(held_way, second_way)
+    for held_way, second_way, disturbance in ROWS:
+        problems = run_row(held_way, second_way, disturbance)
         verdict = "ok" if not problems else "FAILED: " + "; ".join(problems)
-        print(f"   held: {held_way:38} second: {second_way:38} {verdict}", flush=True)
+        lock = f"lock {disturbance}" if disturbance else ""
+        print(f"   held: {held_way:38} second: {second_way:38} {lock:13} {verdict}", flush=True)
         failed += bool(problems)
     shutil.rmtree(os.path.dirname(GAME), ignore_errors=True)
     return 1 if failed else 0

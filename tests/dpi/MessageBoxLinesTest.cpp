@@ -104,6 +104,7 @@ TEST_P(MessageBoxLinesTest, LinesFitAndBreakByTheRules) {
         Resource(IDS_CLOSE_QUESTION),
         Resource(IDS_SAVE_FAILED_CONFIG2),
         Resource(IDS_LOAD_FAILED_CONFIG2),
+        Resource(IDS_ONE_FILE_PAIR),
         SjisToUtf16(badLanguage.GetString()),
     };
     const UINT dpi = CDpi::OfScreen();

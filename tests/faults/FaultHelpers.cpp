@@ -26,7 +26,7 @@ bool WriteProcFile(const char* path, const std::string& text) {
     return done;
 }
 
-}  // namespace
+} // namespace
 
 bool IsSettingsFile(int fd, const std::string& name) {
     char link[64];
@@ -51,7 +51,7 @@ int InChild(const std::function<int()>& body) {
         const int code = body();
         std::fflush(stdout);
         std::fflush(stderr);
-        _exit(code);  // no destructors, no exit-time saves of the parent's records
+        _exit(code); // no destructors, no exit-time saves of the parent's records
     }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -59,7 +59,21 @@ int InChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int ChildVerdict() { return ::testing::Test::HasFailure() ? 1 : 0; }
+void FillDisk() {
+    const int fd = open("system/filler", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const Bytes chunk(4096, 0);
+    while (write(fd, chunk.data(), chunk.size()) > 0) {
+    }
+    while (write(fd, chunk.data(), 1) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    close(fd);
+}
+
+int ChildVerdict() {
+    return ::testing::Test::HasFailure() ? 1 : 0;
+}
 
 void LimitFileSize(rlim_t limit) {
     signal(SIGXFSZ, SIG_IGN);
@@ -71,11 +85,11 @@ bool MountPrivateTmpfs(const std::string& dir, const std::string& options) {
     const uid_t uid = getuid();
     const gid_t gid = getgid();
     if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
-        WriteProcFile("/proc/self/setgroups", "deny");  // absent on old kernels
+        WriteProcFile("/proc/self/setgroups", "deny"); // absent on old kernels
         if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
             !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
             return false;
-    } else if (unshare(CLONE_NEWNS) != 0) {  // privileged but without user namespaces
+    } else if (unshare(CLONE_NEWNS) != 0) { // privileged but without user namespaces
         return false;
     }
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)

@@ -33,6 +33,10 @@ void LimitFileSize(rlim_t limit);
 // or the container refuses.
 bool MountPrivateTmpfs(const std::string& dir, const std::string& options);
 
+// In the child, on such a tmpfs under system/: fills it to the last byte
+// (system/filler).
+void FillDisk();
+
 // Every field of `record` set to a recognisable value no default or test file has.
 void EditEverything(CConfigData& record);
 

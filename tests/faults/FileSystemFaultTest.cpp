@@ -17,19 +17,6 @@ namespace {
 
 constexpr std::size_t kTailLength = 37;
 
-// Fills the file system under system/ to the last byte.
-void FillDisk() {
-    const int fd = open("system/filler", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const Bytes chunk(4096, 0);
-    while (write(fd, chunk.data(), chunk.size()) > 0) {
-    }
-    while (write(fd, chunk.data(), 1) > 0) {
-    }
-    EXPECT_EQ(errno, ENOSPC);
-    close(fd);
-}
-
 Bytes WithTail(const Bytes& format, const Bytes& old) {
     Bytes bytes = format;
     const Bytes tail = Slice(old, format.size(), old.size());

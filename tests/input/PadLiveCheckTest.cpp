@@ -199,6 +199,27 @@ TEST(PadLiveCheckPadListTest, APressThatShowsAPadLightsItsListThere) {
     EXPECT_EQ(result.note.kind, NoteKind::None);
 }
 
+// A pad shown with no new press of buttons 1 to 12 (one held since before, or one past
+// 12): no button chose, nothing stays lit for it, and the held one waits in the pad
+// list as any other would.
+TEST(PadLiveCheckPadListTest, APadShownWithoutANewListedPressChoosesNoButton) {
+    CPadLiveCheck live;
+    CPadPressReader::Readings pads;
+    for (auto& pad : pads)
+        pad = CPadPressReader::PadReading{true, 0, {}, 0xFFFF};
+    const int shown[4] = {0, 1, 2, 3};
+    pads[3].buttons = Down({2});
+    live.Read(pads, 0, shown, List::Pad, CPadPressReader::Action{});
+    CPadPressReader::Action show;
+    show.kind = CPadPressReader::Action::Kind::ShowPad;
+    show.pad = 3;
+    const CPadLiveCheck::Result result = live.Read(pads, 3, shown, List::Pad, show);
+    EXPECT_EQ(result.lit, kB);
+    EXPECT_EQ(result.note, Held(4, 2));
+    pads[3].buttons = 0;
+    EXPECT_EQ(live.Read(pads, 3, shown, List::Pad, CPadPressReader::Action{}).note, kNoNote);
+}
+
 // The window loses and regains the focus with a button down: it was down before, so the
 // list waits for it; a name from before is gone.
 TEST(PadLiveCheckForgetTest, StartsAfreshWhenReadingStartsAgain) {

@@ -1,0 +1,98 @@
+// config.dat and config2.dat as one file, through a hard or a symbolic link: every
+// command refuses the pair with one line naming both and writes nothing, where it
+// used to print the value it "set" while the file held something else; the settings
+// window's save writes neither.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "config/ConfigData.h"
+#include "tests/cli/CliRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct LinkedPair {
+    const char* what;
+    // Makes the second name lead to the first file; false when links cannot be made.
+    std::function<bool(const GameDir&)> link;
+};
+
+void PrintTo(const LinkedPair& c, std::ostream* os) {
+    *os << c.what;
+}
+
+bool Linked(const std::function<void(std::error_code&)>& make) {
+    std::error_code ec;
+    make(ec);
+    return !ec;
+}
+
+const LinkedPair kPairs[] = {
+    {"config.dat a hard link to config2.dat",
+     [](const GameDir& dir) {
+         return Linked([&](std::error_code& ec) {
+             fs::create_hard_link(dir.SystemPath("config2.dat"), dir.SystemPath("config.dat"), ec);
+         });
+     }},
+    {"config.dat a symbolic link to config2.dat",
+     [](const GameDir& dir) {
+         return Linked([&](std::error_code& ec) {
+             fs::create_symlink("config2.dat", dir.SystemPath("config.dat"), ec);
+         });
+     }},
+    {"config2.dat a symbolic link to config.dat",
+     [](const GameDir& dir) {
+         fs::rename(dir.SystemPath("config2.dat"), dir.SystemPath("config.dat"));
+         return Linked([&](std::error_code& ec) {
+             fs::create_symlink("config.dat", dir.SystemPath("config2.dat"), ec);
+         });
+     }},
+};
+
+class OneFilePair : public ::testing::TestWithParam<LinkedPair> {};
+
+TEST_P(OneFilePair, IsRefusedByEveryCommandWithOneLineAndNothingWritten) {
+    GameDir dir;
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    if (!GetParam().link(dir))
+        GTEST_SKIP() << "no links here";
+    const Bytes before = dir.Read("config2.dat");
+    const char* const kLine = "system/config.dat and system/config2.dat are one file";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"set", "key.1.up=Z"}, {"reset"}, {"get", "key.1.up"}, {"show"}, {"export"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliResult run = RunCfg(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(LineCount(run.err), 1) << run.err;
+        EXPECT_NE(run.err.find(kLine), std::string::npos) << run.err;
+        const bool writes = args[0] == "set" || args[0] == "reset";
+        EXPECT_EQ(run.err.find("nothing written") != std::string::npos, writes) << run.err;
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(before));
+    }
+    // The window's save on close writes neither, and says both failed.
+    CConfigData window;
+    window.KeepFilesOnDestroy();
+    window.SetFullScreen(1);
+    const CSettingsSession::SaveResult saved = window.SaveOnClose();
+    EXPECT_FALSE(saved.written);
+    EXPECT_TRUE(saved.configFailed && saved.config2Failed);
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OneFilePair, ::testing::ValuesIn(kPairs));
+
+TEST(OneFilePair, TwoFilesWithTheSameBytesAreTwoFiles) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig());
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    const CliResult set = RunCfg({"set", "key.1.up=Z"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x5Au);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The system's limits under a command line run: a file-size limit and a full disk
+// that would cut one file's write short after the other was written, a disk with no
+// inode left for the lock file, and no file descriptor left. Each is met before
+// anything is written, or said for what it is.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli/Cli.h"
+#include "tests/cli/CliRun.h"
+#include "tests/faults/FaultHelpers.h"
+
+namespace {
+
+constexpr std::size_t kTail = 37;
+
+void WriteOldFiles(const GameDir& dir, std::size_t configLength, std::size_t config2Length) {
+    dir.Write("config.dat", OldFile(configLength));
+    if (config2Length > 0)
+        dir.Write("config2.dat", OldFile(config2Length));
+}
+
+// Limits below one format's length or both: config2.dat's 28 bytes fit from 28 on.
+TEST(SystemLimits, AFileSizeLimitBelowEitherFormatLeavesBothFilesAsTheyWere) {
+    for (rlim_t limit : {0, 1, 27, 28, 100, 191}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        GameDir dir;
+        WriteOldFiles(dir, 192 + kTail, 28 + kTail);
+        const DiskState before = ReadDisk(dir);
+        const int status = InChild([&] {
+            LimitFileSize(limit);
+            const CliResult set = RunCfg({"set", "FullScreen=1", "key.1.up=F1"});
+            EXPECT_EQ(set.out, "");
+            EXPECT_NE(set.err.find("えらー"), std::string::npos) << set.err;
+            return set.status;
+        });
+        EXPECT_EQ(status, qvcli::kExitFailed);
+        EXPECT_TRUE(ReadDisk(dir) == before) << "neither file touched";
+    }
+}
+
+TEST(SystemLimits, TheWindowsSaveUnderAFileSizeLimitWritesNeither) {
+    GameDir dir;
+    WriteOldFiles(dir, 10, 28);
+    const DiskState before = ReadDisk(dir);
+    const int status = InChild([] {
+        LimitFileSize(100);
+        CConfigData window;
+        window.KeepFilesOnDestroy();
+        EditEverything(window);
+        const CSettingsSession::SaveResult saved = window.SaveOnClose();
+        return saved.written || !saved.configFailed ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(ReadDisk(dir) == before);
+}
+
+// A file that needs a new block (empty, or missing) on a full disk: before anything is
+// written. (A short file whose block has room for the format grows in it.)
+TEST(SystemLimits, AFullDiskForAFileThatGrowsLeavesBothFilesAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::size_t configLength;
+        std::size_t config2Length; // 0: missing
+    };
+    for (const Case& c :
+         {Case{"config2.dat missing", 192 + kTail, 0}, Case{"config.dat empty", 0, 28}}) {
+        SCOPED_TRACE(c.what);
+        GameDir dir;
+        const std::string system = (dir.Root() / "system").string();
+        const int status = InChild([&] {
+            if (!MountPrivateTmpfs(system, "size=16k,mode=0755"))
+                return kFaultUnavailable;
+            WriteOldFiles(dir, c.configLength, c.config2Length);
+            // The lock file is made before the disk fills: its lack is another case.
+            EXPECT_EQ(RunCfg({"get", "FullScreen"}).status, 0);
+            FillDisk();
+            const DiskState before = ReadDisk(dir);
+            const CliResult set = RunCfg({"set", "FullScreen=1", "key.1.up=F1"});
+            EXPECT_EQ(set.status, qvcli::kExitFailed) << set.err;
+            EXPECT_TRUE(ReadDisk(dir) == before) << "neither file touched";
+            // Room again: the same run writes both.
+            std::filesystem::remove(dir.SystemPath("filler"));
+            EXPECT_EQ(RunCfg({"set", "FullScreen=1", "key.1.up=F1"}).status, 0);
+            EXPECT_EQ(dir.Read("config.dat").size(), std::max<std::size_t>(c.configLength, 192));
+            return ChildVerdict();
+        });
+        if (status == kFaultUnavailable)
+            GTEST_SKIP() << "no mount namespace available";
+        EXPECT_EQ(status, 0) << "the child's failures are printed above";
+    }
+}
+
+// No free inode for the lock file: no writer can hold one either, so readers go on
+// as on a read-only folder, and never say "nothing written"; a writer stops.
+TEST(SystemLimits, NoInodeForTheLockFileLetsReadersGoOnAndStopsWriters) {
+    GameDir dir;
+    const std::string system = (dir.Root() / "system").string();
+    const int status = InChild([&] {
+        if (!MountPrivateTmpfs(system, "size=64k,nr_inodes=8,mode=0755"))
+            return kFaultUnavailable;
+        dir.Write("config.dat", DefaultConfig());
+        dir.Write("config2.dat", Config2(kDefaultFlags1 | 2u, 0));
+        for (int i = 0;; ++i) {
+            const std::string name = "system/inode" + std::to_string(i);
+            const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                EXPECT_EQ(errno, ENOSPC);
+                break;
+            }
+            close(fd);
+        }
+        const DiskState before = ReadDisk(dir);
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"get", "FullScreen"}, {"show"}, {"export"}}) {
+            SCOPED_TRACE(args[0]);
+            const CliResult read = RunCfg(args);
+            EXPECT_EQ(read.status, 0) << read.err;
+            EXPECT_EQ(read.err.find("nothing written"), std::string::npos) << read.err;
+        }
+        EXPECT_EQ(RunCfg({"get", "FullScreen"}).out, "1\n");
+        const CliResult set = RunCfg({"set", "FullScreen=0"});
+        EXPECT_EQ(set.status, qvcli::kExitFailed);
+        EXPECT_NE(set.err.find("cannot make the lock file"), std::string::npos) << set.err;
+        EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+        EXPECT_TRUE(ReadDisk(dir) == before);
+        return ChildVerdict();
+    });
+    if (status == kFaultUnavailable)
+        GTEST_SKIP() << "no mount namespace available";
+    EXPECT_EQ(status, 0) << "the child's failures are printed above";
+}
+
+// `ulimit -n` so low that not even the game folder can be listed: said as such, not
+// as a game folder without its (upper-case) system folder.
+TEST(SystemLimits, NoFileDescriptorLeftIsSaidForWhatItIs) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to check a type";
+#endif
+    GameDir dir;
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    std::filesystem::rename(dir.Root() / "system", dir.Root() / "SYSTEM");
+    const int status = InChild([] {
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        const rlimit none{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+        setrlimit(RLIMIT_NOFILE, &none);
+        const CliResult get = RunCfg({"get", "FullScreen"});
+        EXPECT_EQ(LineCount(get.err), 1) << get.err;
+        EXPECT_EQ(get.err.find("has no system folder"), std::string::npos) << get.err;
+        EXPECT_NE(get.err.find("Too many open files"), std::string::npos) << get.err;
+        EXPECT_EQ(get.status, qvcli::kExitFailed);
+        return ChildVerdict();
+    });
+    EXPECT_EQ(status, 0) << "the child's failures are printed above";
+}
+
+} // namespace

@@ -152,8 +152,7 @@ int CarryOut(const Command& command, std::ostream& out, std::ostream& err, bool&
                       CPatience(), reason))
         return Fail(err, reason, kExitFailed);
 
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     const CPatience patience;
     if (!session.Load(record, &patience))
         return Fail(err, HeldOpen(writes), kExitFailed);

@@ -225,6 +225,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     std::array<std::uint32_t, 5> firstBlock{};
     {
         CConfigData record;
+        record.LoadAll();
         Check(record.ConfigLoaded == (configLoads ? 1 : 0), "ConfigLoaded");
         Check(record.Config2Loaded == (config2Loads ? 1 : 0), "Config2Loaded");
         firstConfig = RecordConfig(record);
@@ -246,10 +247,11 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         CheckTrailer(savedConfig2);
         if (config2Loads)
             Check(savedConfig2.size() == oldConfig2.size(), "a loaded config2.dat changed length");
-    }  // the exit save writes config2.dat once more, from the same record
-    Check(Get("system/config2.dat") == savedConfig2, "the exit save differs from the close save");
+    }
+    Check(Get("system/config2.dat") == savedConfig2, "the record's end wrote config2.dat");
 
     CConfigData again;
+    again.LoadAll();
     Check(again.ConfigLoaded == 1 && again.Config2Loaded == 1, "the saved pair does not load");
     Check(RecordConfig(again) == firstConfig, "config blocks changed over a save and load");
     Check(RecordBlock(again) == firstBlock, "settings block changed over a save and load");

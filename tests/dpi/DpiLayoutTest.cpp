@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/DlgMain.h"
+#include "config/WindowSession.h"
 #include "app/LanguageSetting.h"
 #include "input/DlgInputAssign.h"
 #include "input/DlgKBKeyGet.h"
@@ -546,11 +547,14 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     void SetUp() override {
         m_dir.Write("config.dat", DefaultConfig());
         m_dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
-        g_config.LoadAll();
+        g_windowSession.LoadAtStart();
     }
 
     // Runs the case's window, looks at it once it is up and closes it.
-    void TearDown() override { CLanguageSetting::Apply(Language::Japanese); }
+    void TearDown() override {
+        CLanguageSetting::Apply(Language::Japanese);
+        g_windowSession.WriteAtExit(); // lets go of the lock file before the folder goes
+    }
 
     void LookAt(const WindowCase& c) {
         CLanguageSetting::Apply(c.language);

@@ -38,7 +38,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kConfigSize = 192;
 constexpr std::size_t kConfig2Size = 28;
-constexpr std::size_t kBlockOffset = 4;  // config2.dat's settings block
+constexpr std::size_t kBlockOffset = 4; // config2.dat's settings block
 constexpr std::size_t kBlockSize = 20;
 constexpr std::size_t kTrailerOffset = 24;
 constexpr std::uint32_t kVersion = 995;
@@ -114,7 +114,8 @@ void Put(const char* path, bool present, const std::uint8_t* data, std::size_t s
         return;
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Check(fd >= 0, "cannot create a settings file");
-    Check(size == 0 || write(fd, data, size) == static_cast<ssize_t>(size), "cannot write a settings file");
+    Check(size == 0 || write(fd, data, size) == static_cast<ssize_t>(size),
+          "cannot write a settings file");
     close(fd);
 }
 
@@ -187,7 +188,8 @@ bool SameFormatBytes(const Bytes& a, const Bytes& b, std::size_t length) {
 
 bool SameTail(const Bytes& a, const Bytes& b, std::size_t from) {
     return a.size() == b.size() &&
-           (a.size() <= from || std::memcmp(a.data() + from, b.data() + from, a.size() - from) == 0);
+           (a.size() <= from ||
+            std::memcmp(a.data() + from, b.data() + from, a.size() - from) == 0);
 }
 
 // The trailing word is the store's own choice, but it must be one choice.
@@ -230,7 +232,8 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         Check(record.Config2Loaded == (config2Loads ? 1 : 0), "Config2Loaded");
         firstConfig = RecordConfig(record);
         firstBlock = RecordBlock(record);
-        Check(SameFormatBytes(firstConfig, wantConfig, kConfigSize), "loaded or default config blocks");
+        Check(SameFormatBytes(firstConfig, wantConfig, kConfigSize),
+              "loaded or default config blocks");
         Bytes block(kBlockSize);
         std::memcpy(block.data(), firstBlock.data(), kBlockSize);
         Check(std::memcmp(block.data(), &wantConfig2[kBlockOffset], kBlockSize) == 0,
@@ -242,7 +245,8 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         savedConfig2 = Get("system/config2.dat");
         Check(SameFormatBytes(savedConfig, wantConfig, kConfigSize), "config.dat's format bytes");
         Check(SameTail(savedConfig, wantConfig, kConfigSize), "config.dat past its format");
-        Check(SameFormatBytes(savedConfig2, wantConfig2, kTrailerOffset), "config2.dat's format bytes");
+        Check(SameFormatBytes(savedConfig2, wantConfig2, kTrailerOffset),
+              "config2.dat's format bytes");
         Check(SameTail(savedConfig2, wantConfig2, kConfig2Size), "config2.dat past its format");
         CheckTrailer(savedConfig2);
         if (config2Loads)
@@ -257,7 +261,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     Check(RecordBlock(again) == firstBlock, "settings block changed over a save and load");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static GameFolder folder;

@@ -55,7 +55,6 @@ class CloseFaultTest : public EditedRecordTest {
             return (record.*file.save)();
         });
     }
-
 };
 
 TEST_F(CloseFaultTest, AFailedCloseFailsTheSaveAndAFileItCreatedIsRemoved) {

@@ -44,7 +44,6 @@ class ShortWriteTest : public EditedRecordTest {
             return (record.*file.save)();
         });
     }
-
 };
 
 TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {

@@ -310,8 +310,8 @@ void CDlgMain::OnResetAll() {
 void CDlgMain::OnOkCommand() {}
 
 void CDlgMain::OnCancel() {
-    // A close request that comes while this one waits (the wait pumps messages) is
-    // the same request.
+    // A close request that comes while this one waits (the wait pumps messages) or
+    // asks is the same request.
     if (m_closing)
         return;
     m_closing = true;
@@ -339,9 +339,9 @@ void CDlgMain::OnCancel() {
         if (closed.saved.config2Failed)
             ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat", closed.folderBusy);
     }
+    const bool leave = closed.saved.written || ConfirmCloseWithoutSaving();
     m_closing = false;
-
-    if (closed.saved.written || ConfirmCloseWithoutSaving())
+    if (leave)
         CDialog::OnCancel();
 }
 

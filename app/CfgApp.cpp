@@ -4,6 +4,7 @@
 
 #include "app/DlgMain.h"
 #include "app/LanguageSetting.h"
+#include "config/WindowSession.h"
 #include "res/resource.h"
 #include "ui/MessageBox.h"
 #include "ui/TextCodec.h"
@@ -17,11 +18,18 @@ BOOL CCfgApp::InitInstance() {
     CWinApp::InitInstance();
     AfxEnableControlContainer();
     UseChosenLanguage();
+    // g_config holds nothing until here: the files are read once the language of the
+    // warnings is known, briefly waiting for another run, never for long.
+    g_windowSession.LoadAtStart();
 
-    CDlgMain dlg(nullptr);
-    m_pMainWnd = &dlg;
-    dlg.DoModal();
-    m_pMainWnd = nullptr;
+    {
+        CDlgMain dlg(nullptr);
+        m_pMainWnd = &dlg;
+        dlg.DoModal();
+        m_pMainWnd = nullptr;
+    }
+    // config2.dat once more, after a clean close save only.
+    g_windowSession.WriteAtExit();
     // No message loop of our own: the application ends here.
     return FALSE;
 }

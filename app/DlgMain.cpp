@@ -2,13 +2,17 @@
 
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include <utility>
 
 #include "app/LanguageSetting.h"
+#include "app/PaintingWait.h"
+#include "app/SaveTrouble.h"
 #include "config/ConfigData.h"
 #include "config/OneFile.h"
+#include "config/WindowSession.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
 #include "pages/DlgPage2.h"
@@ -34,6 +38,11 @@ constexpr int kPageTop = 35;
 // pixels whatever the scale, so it is given again for every DPI.
 constexpr int kTabPaddingX = 6;
 constexpr int kTabPaddingY = 3;
+
+// How long a close waits for another run to let go of the game folder, or the game of
+// a file, before it tells the player: a quorvel-cfg run takes a moment; a game that
+// holds a file holds it until it ends.
+constexpr std::chrono::milliseconds kCloseWait{3000};
 
 } // namespace
 
@@ -93,7 +102,24 @@ BOOL CDlgMain::OnInitDialog() {
         MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG2), warning, MB_OK);
     if (SettingsFilesAreOneFile())
         MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), warning, MB_OK);
+    WarnOfStartNotes(g_windowSession.Notes());
     return TRUE;
+}
+
+void CDlgMain::WarnOfStartNotes(const CWindowSession::StartNotes& notes) {
+    const CString warning = CString::FromResource(IDS_WARNING_CAPTION);
+    if (!notes.lockTrouble.empty())
+        ShowLockTrouble(notes.lockTrouble, warning);
+    if (notes.folderBusy)
+        MessageBox(CString::FromResource(IDS_START_FOLDER_BUSY), warning, MB_OK);
+    if (notes.fileBusy)
+        MessageBox(CString::FromResource(IDS_START_FILE_BUSY), warning, MB_OK);
+}
+
+void CDlgMain::ShowLockTrouble(const std::string& reason, const CString& caption) {
+    CString text;
+    text.Format(CString::FromResource(IDS_LOCK_FILE_TROUBLE).GetString(), reason.c_str());
+    MessageBox(text, caption, MB_OK);
 }
 
 void CDlgMain::AddLanguageMenuItem() {
@@ -287,23 +313,49 @@ void CDlgMain::OnResetAll() {
 void CDlgMain::OnOkCommand() {}
 
 void CDlgMain::OnCancel() {
+    // A close request that comes while this one waits (the wait pumps messages) or
+    // asks is the same request.
+    if (m_closing)
+        return;
+    m_closing = true;
     for (CCfgDialogBase* page : m_pages) {
         if (page != nullptr)
             page->StoreSettings();
     }
-    // Both files are opened before either is written, under the game folder's lock:
-    // a file the game holds open leaves the pair as it was, never half new. After a
-    // clean save the lock stays held through the exit-time write of config2.dat;
-    // after a failed one it is already let go, so no box below holds it.
-    const CSettingsSession::SaveResult saved = g_config.SaveOnClose();
+    // Under the game folder's lock, both files are read again and the player's
+    // changes applied onto them; both are opened before either is written, so a
+    // file the game holds open leaves the pair as it was, never half new. A wait for
+    // another run or program keeps the window painting. After a clean save the lock
+    // stays held through the exit-time write of config2.dat; after a failed one it
+    // is already let go, so no box below holds it.
+    CWindowSession::CloseResult closed;
+    {
+        CPaintingWait wait(m_hWnd, kCloseWait);
+        closed = g_windowSession.SaveOnClose([&wait] { return wait.WaitAMoment(); });
+    }
     const CString error = CString::FromResource(IDS_ERROR_CAPTION);
-    if (saved.configFailed)
-        MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG), error, MB_OK);
-    if (saved.config2Failed)
-        MessageBox(CString::FromResource(IDS_SAVE_FAILED_CONFIG2), error, MB_OK);
-
-    if (saved.written || ConfirmCloseWithoutSaving())
+    if (!closed.lockTrouble.empty()) {
+        ShowLockTrouble(closed.lockTrouble, error);
+    } else {
+        if (closed.saved.configFailed)
+            ShowSaveFailure(IDS_SAVE_FAILED_CONFIG, "config.dat", closed.folderBusy);
+        if (closed.saved.config2Failed)
+            ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat", closed.folderBusy);
+    }
+    const bool leave = closed.saved.written || ConfirmCloseWithoutSaving();
+    m_closing = false;
+    if (leave)
         CDialog::OnCancel();
+}
+
+void CDlgMain::ShowSaveFailure(UINT textId, const char* name, bool folderBusy) {
+    CString text = CString::FromResource(textId);
+    const UINT why = folderBusy ? IDS_WHY_FOLDER_BUSY : CSaveTrouble::Of(name);
+    if (why != 0) {
+        text += "\n";
+        text += CString::FromResource(why);
+    }
+    MessageBox(text, CString::FromResource(IDS_ERROR_CAPTION), MB_OK);
 }
 
 bool CDlgMain::ConfirmCloseWithoutSaving() {

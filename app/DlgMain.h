@@ -3,6 +3,9 @@
 // Warns about settings files that failed to load, and on close stores every page and
 // writes both files.
 
+#include <string>
+
+#include "config/WindowSession.h"
 #include "language/Language.h"
 #include "ui/Dialog.h"
 #include "ui/IconHandle.h"
@@ -74,4 +77,12 @@ class CDlgMain : public CDialog {
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).
     bool ConfirmCloseWithoutSaving();
+    // The start-up's reasons why what is shown may not be what the close finds.
+    void WarnOfStartNotes(const CWindowSession::StartNotes& notes);
+    // A lock file that is there but cannot be used, named with what to do about it.
+    void ShowLockTrouble(const std::string& reason, const CString& caption);
+    // A file's error box: its own text and, under it, why the save failed.
+    void ShowSaveFailure(UINT textId, const char* name, bool folderBusy);
+
+    bool m_closing = false; // a close is under way (its wait pumps messages)
 };

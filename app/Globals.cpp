@@ -1,11 +1,14 @@
 // The program's static objects, in one translation unit so that they are built in this
-// order and destroyed in the reverse: the record's exit-time write of config2.dat runs
-// while the application object and the key names still exist.
+// order and destroyed in the reverse. None touches the disk while being built or
+// destroyed: the application object loads g_config through g_windowSession at its
+// start and makes the exit-time write when the window has gone.
 
 #include "app/CfgApp.h"
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "input/KeyCode2Str.h"
 
 CKeyCode2Str g_keyNames;
 CCfgApp theApp;
 CConfigData g_config;
+CWindowSession g_windowSession(g_config);

@@ -8,6 +8,7 @@
 
 extern "C" __attribute__((noinline)) int StoreWork() {
     CConfigData record;
+    record.LoadAll();
     return record.ConfigLoaded && record.Config2Loaded && record.SaveConfig() &&
            record.SaveConfig2();
 }

@@ -192,8 +192,7 @@ bool ReadCommandLine(int argc, const char* const* argv, std::ostream& out, std::
             status = Fail(err, error);
             return false;
         }
-        command.imported = std::make_unique<CConfigData>(CConfigData::NoLoad{});
-        command.imported->KeepFilesOnDestroy();
+        command.imported = std::make_unique<CConfigData>();
         if (!ImportJson(text, *command.imported, error)) {
             status = Fail(err, (importFile == "-" ? std::string("standard input") : importFile) +
                                    ": " + error);

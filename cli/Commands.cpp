@@ -180,8 +180,7 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
     if (SettingsFilesAreOneFile())
         return Fail(err, OneFile(writes));
 
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     const CPatience patience;
     if (!session.Load(record, &patience))
         return Fail(err, HeldOpen(writes), kExitFailed);

@@ -1,6 +1,5 @@
 #include "config/ConfigData.h"
 
-#include "config/Patience.h"
 #include "config/SettingsFile.h"
 
 namespace {
@@ -33,26 +32,6 @@ std::uint32_t OneIfZero(std::int32_t value) {
 
 } // namespace
 
-CConfigData::CConfigData() {
-    LoadAll();
-}
-
-CConfigData::~CConfigData() {
-    if (!m_saveOnDestroy)
-        return;
-    if (!m_session.Allows(CSettingsSession::Use::Write)) {
-        // Only a wait that ran out keeps this write back: another writer holds on,
-        // and writing under it would tear the pair it is writing. A lock that cannot
-        // be had at all (a read-only folder) leaves the write as it always was.
-        std::string reason;
-        if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
-            m_session.LockTimedOut())
-            return;
-    }
-    SaveConfig2();
-    m_session.Unlock();
-}
-
 void CConfigData::Clear() {
     ConfigLoaded = 0;
     Config2Loaded = 0;
@@ -70,6 +49,10 @@ std::uint32_t CConfigData::GetBits(FlagBits field) const {
     return (word >> field.shift) & field.mask;
 }
 
+void CConfigData::SetBits(FlagBits field, std::uint32_t value) {
+    Write(field, value);
+}
+
 void CConfigData::Write(FlagBits field, std::uint32_t value) {
     std::uint32_t& word = field.word == 1 ? flags1 : flags2;
     word = (word & ~(field.mask << field.shift)) | ((value & field.mask) << field.shift);
@@ -78,38 +61,28 @@ void CConfigData::Write(FlagBits field, std::uint32_t value) {
 // ---- loading and saving -------------------------------------------------------
 
 void CConfigData::LoadAll() {
-    // Without the lock (a read-only folder, a lock file that is not right) the
-    // window still starts, as it always did.
-    std::string reason;
-    m_session.Lock(CSettingsSession::Use::Read, CPatience(), reason);
-    m_session.Load(*this, nullptr);
-    m_session.Unlock();
+    Clear(); // a second load gives what the first would have
+    ConfigLoaded = LoadConfig();
+    Config2Loaded = LoadConfig2();
+    DefaultWhatFailedToLoad();
 }
 
-CSettingsSession::SaveResult CConfigData::SaveOnClose() {
-    for (;;) {
-        std::string reason;
-        if (!m_session.Lock(CSettingsSession::Use::Write, CPatience(), reason) &&
-            m_session.LockTimedOut()) {
-            CSettingsSession::SaveResult nothing;
-            nothing.configFailed = nothing.config2Failed = true;
-            return nothing;
-        }
-        const CSettingsSession::SaveResult result = m_session.SaveBoth(*this, nullptr);
-        if (result.lockLost)
-            continue; // the lock file was replaced: the new one's turn, then the save
-        if (!result.written)
-            m_session.Unlock();
-        return result;
+void CConfigData::DefaultWhatFailedToLoad() {
+    if (ConfigLoaded == 0) {
+        SetDefaultKeys();
+        SetDefaultPads();
+        SetDefaultPlayers();
     }
+    if (Config2Loaded == 0)
+        SetDefaultFlags();
 }
 
 std::int32_t CConfigData::LoadConfig() {
     SettingsFile file("config.dat", SettingsFile::Mode::Read);
-    return ReadConfig(file);
+    return LoadConfig(file);
 }
 
-std::int32_t CConfigData::ReadConfig(SettingsFile& file) {
+std::int32_t CConfigData::LoadConfig(SettingsFile& file) {
     if (!file.IsOpen())
         return 0;
     if (!file.ReadExactly(KeyAssign, sizeof KeyAssign) ||
@@ -121,10 +94,10 @@ std::int32_t CConfigData::ReadConfig(SettingsFile& file) {
 
 std::int32_t CConfigData::LoadConfig2() {
     SettingsFile file("config2.dat", SettingsFile::Mode::Read);
-    return ReadConfig2(file);
+    return LoadConfig2(file);
 }
 
-std::int32_t CConfigData::ReadConfig2(SettingsFile& file) {
+std::int32_t CConfigData::LoadConfig2(SettingsFile& file) {
     if (!file.IsOpen())
         return 0;
     std::uint32_t version = 0;
@@ -151,15 +124,15 @@ std::int32_t CConfigData::ReadConfig2(SettingsFile& file) {
 
 std::int32_t CConfigData::SaveConfig() const {
     SettingsFile file("config.dat", SettingsFile::Mode::Write);
-    return WriteConfig(file);
+    return SaveConfig(file);
 }
 
 std::int32_t CConfigData::SaveConfig2() const {
     SettingsFile file("config2.dat", SettingsFile::Mode::Write);
-    return WriteConfig2(file);
+    return SaveConfig2(file);
 }
 
-std::int32_t CConfigData::WriteConfig(SettingsFile& file) const {
+std::int32_t CConfigData::SaveConfig(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     if (!file.WriteExactly(KeyAssign, sizeof KeyAssign) ||
@@ -169,7 +142,7 @@ std::int32_t CConfigData::WriteConfig(SettingsFile& file) const {
     return file.Finish() ? 1 : 0;
 }
 
-std::int32_t CConfigData::WriteConfig2(SettingsFile& file) const {
+std::int32_t CConfigData::SaveConfig2(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     const std::uint32_t version = kConfig2Version;

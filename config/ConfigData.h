@@ -1,12 +1,12 @@
 #pragma once
 // The settings record: everything config.dat and config2.dat hold, shared with the
-// game byte for byte, plus the results of the start-up load. Portable: no window
-// system here.
+// game byte for byte, plus the results of the start-up load, and the reading and
+// writing of those bytes. Plain data: it never touches the disk by itself, and who
+// reads and writes the files, under the game folder's lock, is the session's
+// business (CSettingsSession, CWindowSession). Portable: no window system here.
 
 #include <cstddef>
 #include <cstdint>
-
-#include "config/SettingsSession.h"
 
 class SettingsFile;
 
@@ -54,48 +54,42 @@ class CConfigData {
     static constexpr std::uint32_t kFlags1PassThrough = 1u << 27;
     static constexpr std::uint32_t kFlags2PassThrough = 0xFFFFFFC0u;
 
+    // Every field above, the ones only the defaults set included: what a save of the
+    // window's changes compares field by field.
+    static constexpr FlagBits kFlagFields[] = {
+        kSmallScreenBits,  kFullScreenBits,      kTextureFormatBits, kDeviceTypeBits,
+        kOption6Bits,      kNoAlphaTestBits,     kDebugModeBits,     kShowSearchResultsBits,
+        kPlayOpeningBits,  kNumberSettingBits,   kSettingABits,      kSettingBBits,
+        kSettingCBits,     kPointLimitBreakBits, kNoDirectInputBits, kNoDirectSoundBits,
+        kNoDirectShowBits, kLogOutputBits,       kIgnoreErrorsBits,  kScreenshotFormatBits,
+        kLogInfoBits,      kLogDebugBits,        kLogWarningBits,
+    };
+
     // A field's stored bits as they are, for fields without a getter of their own.
     std::uint32_t GetBits(FlagBits field) const;
+    // Stores `value`'s field width into the field, as GetBits gave it; every other
+    // bit stays.
+    void SetBits(FlagBits field, std::uint32_t value);
 
-    // Builds the record from both files of the current game folder (LoadAll).
-    CConfigData();
-    // An all-zero record that has not touched the disk, for a caller that fills it
-    // itself (the command-line import) or loads it later.
-    struct NoLoad {};
-    explicit CConfigData(NoLoad) {}
-    // Writes config2.dat once more, unless KeepFilesOnDestroy was called; the
-    // result is of no use at that point. The write takes the game folder's lock, or
-    // keeps the one the close save left held, so that a quorvel-cfg run waiting for
-    // the window applies its change to the window's result instead of being torn
-    // by this write.
-    ~CConfigData();
-    // For callers that write only on request (the command-line tool): destruction
-    // then leaves both files alone. The settings window keeps the exit-time write.
-    void KeepFilesOnDestroy() { m_saveOnDestroy = false; }
-    CConfigData(const CConfigData&) = delete;
-    CConfigData& operator=(const CConfigData&) = delete;
+    // An all-zero record that has not touched the disk.
+    CConfigData() = default;
 
-    // Start-up load: each file's defaults stand in for whatever failed. It shares
-    // the game folder's lock with other readers while it reads, so that it never
-    // meets a pair that a writer is half way through.
+    // The start-up load without any guard: each file's defaults stand in for
+    // whatever failed. The settings window loads through CWindowSession instead.
     void LoadAll();
     std::int32_t LoadConfig();
     std::int32_t LoadConfig2();
     std::int32_t SaveConfig() const;
     std::int32_t SaveConfig2() const;
-    // A load's reads from, and a save's writes and close into, a file the caller
-    // opened: a session opens both files before it writes either.
-    std::int32_t ReadConfig(SettingsFile& file);
-    std::int32_t ReadConfig2(SettingsFile& file);
-    std::int32_t WriteConfig(SettingsFile& file) const;
-    std::int32_t WriteConfig2(SettingsFile& file) const;
-
-    // The settings window's save on close: takes the game folder's lock alone,
-    // opens both files, then writes config.dat and config2.dat; when either cannot
-    // be opened, neither is written. After a clean save the lock stays held until
-    // the exit-time write of config2.dat, so nothing comes between the two; after a
-    // failed one it is let go, since the window then asks the player what to do.
-    CSettingsSession::SaveResult SaveOnClose();
+    // The same from, and into, a file the caller opened (and a save closes): a
+    // session opens both files before it writes either.
+    std::int32_t LoadConfig(SettingsFile& file);
+    std::int32_t LoadConfig2(SettingsFile& file);
+    std::int32_t SaveConfig(SettingsFile& file) const;
+    std::int32_t SaveConfig2(SettingsFile& file) const;
+    // After the loads have set ConfigLoaded and Config2Loaded: the defaults of each
+    // file that failed. A partial read of config.dat is not trusted at all.
+    void DefaultWhatFailedToLoad();
 
     // An all-zero record, as one that has not loaded.
     void Clear();
@@ -165,9 +159,6 @@ class CConfigData {
     std::uint32_t extra3 = 0;
 
   private:
-    bool m_saveOnDestroy = true;
-    CSettingsSession m_session; // the window's guard: load, close save, exit write
-
     // Keeps only the field's width of `value`; every other bit stays.
     void Write(FlagBits field, std::uint32_t value);
 };

@@ -23,30 +23,24 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
     for (;;) {
         record.Clear();
         m_unreadable.clear();
-        bool busy = false;
         {
             SettingsFile config("config.dat", SettingsFile::Mode::Read);
-            record.ConfigLoaded = record.ReadConfig(config);
-            busy = config.WasBusy();
-            if (!config.WhyUnreadable().empty())
+            record.ConfigLoaded = record.LoadConfig(config);
+            m_configBusy = config.WasBusy();
+            m_configUnreadable = !config.WhyUnreadable().empty();
+            if (m_configUnreadable)
                 m_unreadable = UnreadableLine("config.dat", config.WhyUnreadable());
-        }
-        if (record.ConfigLoaded == 0) {
-            // A partial read may have filled some blocks: none of it is trusted.
-            record.SetDefaultKeys();
-            record.SetDefaultPads();
-            record.SetDefaultPlayers();
         }
         {
             SettingsFile config2("config2.dat", SettingsFile::Mode::Read);
-            record.Config2Loaded = record.ReadConfig2(config2);
-            busy = busy || config2.WasBusy();
-            if (m_unreadable.empty() && !config2.WhyUnreadable().empty())
+            record.Config2Loaded = record.LoadConfig2(config2);
+            m_config2Busy = config2.WasBusy();
+            m_config2Unreadable = !config2.WhyUnreadable().empty();
+            if (m_unreadable.empty() && m_config2Unreadable)
                 m_unreadable = UnreadableLine("config2.dat", config2.WhyUnreadable());
         }
-        if (record.Config2Loaded == 0)
-            record.SetDefaultFlags();
-        if (!busy || !patience)
+        record.DefaultWhatFailedToLoad();
+        if ((!m_configBusy && !m_config2Busy) || !patience)
             return true;
         if (!patience->WaitAMoment())
             return false;
@@ -78,8 +72,8 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                 result.config2Failed = !RoomToWrite(config2, CConfigData::kConfig2Length);
                 if (result.configFailed || result.config2Failed)
                     return result;
-                result.configFailed = record.WriteConfig(config) == 0;
-                result.config2Failed = record.WriteConfig2(config2) == 0;
+                result.configFailed = record.SaveConfig(config) == 0;
+                result.config2Failed = record.SaveConfig2(config2) == 0;
                 result.written = !result.configFailed && !result.config2Failed;
                 return result;
             }
@@ -89,5 +83,50 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
         } // both closed, and signals let go, before any wait
         if (!result.heldOpen || !patience || !patience->WaitAMoment())
             return result;
+    }
+}
+
+CSettingsSession::SaveResult CSettingsSession::SaveChanges(const CConfigData& loaded,
+                                                           const CConfigData& edited,
+                                                           CConfigData& written,
+                                                           const CPatience* patience) {
+    for (;;) {
+        SaveResult result;
+        Load(written, nullptr);
+        if (m_configBusy || m_config2Busy) {
+            // What a held file holds is unknown: nothing may be written over it.
+            result.configFailed = m_configBusy;
+            result.config2Failed = m_config2Busy;
+            result.heldOpen = true;
+        } else if (m_configUnreadable || m_config2Unreadable) {
+            result.configFailed = m_configUnreadable;
+            result.config2Failed = m_config2Unreadable;
+            return result;
+        } else {
+            ApplyChanges(loaded, edited, written);
+            result = SaveBoth(written, nullptr);
+        }
+        if (!result.heldOpen || !patience || !patience->WaitAMoment())
+            return result;
+    }
+}
+
+void CSettingsSession::ApplyChanges(const CConfigData& loaded, const CConfigData& edited,
+                                    CConfigData& into) {
+    for (int i = 0; i < CConfigData::kKeyCount; ++i) {
+        if (edited.KeyAssign[i] != loaded.KeyAssign[i])
+            into.KeyAssign[i] = edited.KeyAssign[i];
+    }
+    for (int i = 0; i < CConfigData::kPadEntryCount; ++i) {
+        if (edited.PadButtonAssign[i] != loaded.PadButtonAssign[i])
+            into.PadButtonAssign[i] = edited.PadButtonAssign[i];
+    }
+    for (int i = 0; i < CConfigData::kPlayerCount; ++i) {
+        if (edited.PlayerAssign[i] != loaded.PlayerAssign[i])
+            into.PlayerAssign[i] = edited.PlayerAssign[i];
+    }
+    for (const CConfigData::FlagBits field : CConfigData::kFlagFields) {
+        if (edited.GetBits(field) != loaded.GetBits(field))
+            into.SetBits(field, edited.GetBits(field));
     }
 }

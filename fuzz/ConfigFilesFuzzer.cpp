@@ -38,7 +38,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kConfigSize = 192;
 constexpr std::size_t kConfig2Size = 28;
-constexpr std::size_t kBlockOffset = 4;  // config2.dat's settings block
+constexpr std::size_t kBlockOffset = 4; // config2.dat's settings block
 constexpr std::size_t kBlockSize = 20;
 constexpr std::size_t kTrailerOffset = 24;
 constexpr std::uint32_t kVersion = 995;
@@ -114,7 +114,8 @@ void Put(const char* path, bool present, const std::uint8_t* data, std::size_t s
         return;
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Check(fd >= 0, "cannot create a settings file");
-    Check(size == 0 || write(fd, data, size) == static_cast<ssize_t>(size), "cannot write a settings file");
+    Check(size == 0 || write(fd, data, size) == static_cast<ssize_t>(size),
+          "cannot write a settings file");
     close(fd);
 }
 
@@ -187,7 +188,8 @@ bool SameFormatBytes(const Bytes& a, const Bytes& b, std::size_t length) {
 
 bool SameTail(const Bytes& a, const Bytes& b, std::size_t from) {
     return a.size() == b.size() &&
-           (a.size() <= from || std::memcmp(a.data() + from, b.data() + from, a.size() - from) == 0);
+           (a.size() <= from ||
+            std::memcmp(a.data() + from, b.data() + from, a.size() - from) == 0);
 }
 
 // The trailing word is the store's own choice, but it must be one choice.
@@ -225,11 +227,13 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     std::array<std::uint32_t, 5> firstBlock{};
     {
         CConfigData record;
+        record.LoadAll();
         Check(record.ConfigLoaded == (configLoads ? 1 : 0), "ConfigLoaded");
         Check(record.Config2Loaded == (config2Loads ? 1 : 0), "Config2Loaded");
         firstConfig = RecordConfig(record);
         firstBlock = RecordBlock(record);
-        Check(SameFormatBytes(firstConfig, wantConfig, kConfigSize), "loaded or default config blocks");
+        Check(SameFormatBytes(firstConfig, wantConfig, kConfigSize),
+              "loaded or default config blocks");
         Bytes block(kBlockSize);
         std::memcpy(block.data(), firstBlock.data(), kBlockSize);
         Check(std::memcmp(block.data(), &wantConfig2[kBlockOffset], kBlockSize) == 0,
@@ -241,21 +245,23 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         savedConfig2 = Get("system/config2.dat");
         Check(SameFormatBytes(savedConfig, wantConfig, kConfigSize), "config.dat's format bytes");
         Check(SameTail(savedConfig, wantConfig, kConfigSize), "config.dat past its format");
-        Check(SameFormatBytes(savedConfig2, wantConfig2, kTrailerOffset), "config2.dat's format bytes");
+        Check(SameFormatBytes(savedConfig2, wantConfig2, kTrailerOffset),
+              "config2.dat's format bytes");
         Check(SameTail(savedConfig2, wantConfig2, kConfig2Size), "config2.dat past its format");
         CheckTrailer(savedConfig2);
         if (config2Loads)
             Check(savedConfig2.size() == oldConfig2.size(), "a loaded config2.dat changed length");
-    }  // the exit save writes config2.dat once more, from the same record
-    Check(Get("system/config2.dat") == savedConfig2, "the exit save differs from the close save");
+    }
+    Check(Get("system/config2.dat") == savedConfig2, "the record's end wrote config2.dat");
 
     CConfigData again;
+    again.LoadAll();
     Check(again.ConfigLoaded == 1 && again.Config2Loaded == 1, "the saved pair does not load");
     Check(RecordConfig(again) == firstConfig, "config blocks changed over a save and load");
     Check(RecordBlock(again) == firstBlock, "settings block changed over a save and load");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static GameFolder folder;

@@ -114,6 +114,18 @@
 #define IDS_ONE_FILE_PAIR 4014
 // The caption of the box about a bad language: read by whoever asked for either language
 #define IDS_BAD_LANGUAGE_CAPTION 4300
+// Why the settings may be out of date at start, and why a file could not be saved
+#define IDS_START_FOLDER_BUSY 4400
+#define IDS_START_FILE_BUSY 4401
+#define IDS_LOCK_FILE_TROUBLE 4402
+#define IDS_WHY_NO_FOLDER 4403
+#define IDS_WHY_FOLDER_NOT_WRITABLE 4404
+#define IDS_WHY_NOT_A_FILE 4405
+#define IDS_WHY_READ_ONLY 4406
+#define IDS_WHY_HELD 4407
+#define IDS_WHY_UNREADABLE 4408
+#define IDS_WHY_NO_PERMISSION 4409
+#define IDS_WHY_FOLDER_BUSY 4410
 // Pad dialog list items, formatted with the number from 1
 #define IDS_PAD_ITEM 4016
 #define IDS_PAD_BUTTON_ITEM 4017

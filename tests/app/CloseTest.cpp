@@ -21,6 +21,9 @@ namespace {
 
 const char kConfigError[] = "ファイル、system/config.dat の保存に失敗しました";
 const char kConfig2Error[] = "ファイル、system/config2.dat の保存に失敗しました";
+// Why, on the line under the error text.
+const char kHeld[] = "ほかのプログラム（ゲームなど）がファイルを開いています。";
+const char kNoFolder[] = "system フォルダがありません。";
 
 // The other program (the game) holding a settings file open, unshared.
 class HeldFile {
@@ -145,13 +148,14 @@ struct FailedCloseCase {
     const char* heldFile; // held open by another program; null: none
     bool missingFolder;
     std::vector<std::string> errors;
+    const char* why;
 };
 
 TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
     const FailedCloseCase cases[] = {
-        {"config.dat held by the game", "config.dat", false, {kConfigError}},
-        {"config2.dat held by the game", "config2.dat", false, {kConfig2Error}},
-        {"no system folder", nullptr, true, {kConfigError, kConfig2Error}},
+        {"config.dat held by the game", "config.dat", false, {kConfigError}, kHeld},
+        {"config2.dat held by the game", "config2.dat", false, {kConfig2Error}, kHeld},
+        {"no system folder", nullptr, true, {kConfigError, kConfig2Error}, kNoFolder},
     };
     // The held file is held for good: each save gives up at once.
     const ShortPatience patience;
@@ -216,7 +220,7 @@ TEST_F(MainWindowTest, FailedWritesAreReportedPerFileAndTheUserCanStayOrLeave) {
             for (std::size_t i = 0; i < c.errors.size(); ++i) {
                 const MessageBoxRecord& box = boxes.Boxes()[first + i];
                 EXPECT_EQ(box.caption, "えらー");
-                EXPECT_EQ(box.text, c.errors[i]);
+                EXPECT_EQ(box.text, c.errors[i] + "\n" + c.why);
                 EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
                 EXPECT_FALSE(box.hasIcon);
             }
@@ -266,15 +270,16 @@ TEST_F(MainWindowTest, ReadOnlyFileIsReportedAndNeitherFileWritten) {
     RunMainWindow();
     ::SetFileAttributesA(".\\system\\config.dat", FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, kConfigError);
+    EXPECT_EQ(m_boxes.Boxes()[0].text,
+              std::string(kConfigError) + "\nファイルが読み取り専用です。");
     EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
     EXPECT_EQ(Hex(m_dir->Read("config2.dat")), Hex(config2Before));
 }
 
 // quorvel-cfg set between its two files when the window is closed: the close waits for
-// its turn instead of writing into the middle of the set, then writes the window's
-// pair whole (the window writes what it shows).
-TEST_F(MainWindowTest, ACloseWhileASetHoldsTheFolderWaitsForItsTurnAndWritesAWholePair) {
+// its turn instead of writing into the middle of the set, then saves the player's
+// change onto the set's pair.
+TEST_F(MainWindowTest, ACloseWhileASetHoldsTheFolderWaitsForItsTurnAndKeepsTheSetsChange) {
     WriteFiles(kDefaultFlags1, 0);
     LoadRecord();
     WaitForWindow();
@@ -298,7 +303,7 @@ TEST_F(MainWindowTest, ACloseWhileASetHoldsTheFolderWaitsForItsTurnAndWritesAWho
     setGoesOn.join();
     EXPECT_TRUE(waited);
     EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | 2u);
+    EXPECT_EQ(WordAt(m_dir->Read("config2.dat"), 4), kDefaultFlags1 | 2u | 1u);
     EXPECT_EQ(m_dir->Read("config.dat").size(), 192u);
 }
 

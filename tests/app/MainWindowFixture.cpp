@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "res/resource.h"
 
 void MainWindowTest::SetUp() {
@@ -13,14 +14,19 @@ void MainWindowTest::SetUp() {
 
 void MainWindowTest::TearDown() {
     m_driver.Stop();
-    // A clean close keeps the folder's lock for the exit-time write: a load lets it go
-    // before the folder goes.
-    g_config.LoadAll();
+    LeaveGameDir();
+}
+
+void MainWindowTest::LeaveGameDir() {
+    // What the program does once its window has gone: the exit-time write, which lets
+    // go of the folder's lock file that a clean close kept (Wine removes a folder with
+    // an open, locked file only slowly).
+    g_windowSession.WriteAtExit();
     m_dir.reset();
 }
 
 void MainWindowTest::UseGameDir(GameDir::SystemFolder folder) {
-    m_dir.reset();
+    LeaveGameDir();
     m_dir = std::make_unique<GameDir>(folder);
 }
 
@@ -33,16 +39,8 @@ void MainWindowTest::WriteFiles(std::uint32_t flags1, std::uint32_t flags2, std:
 }
 
 void MainWindowTest::LoadRecord() {
-    // As at process start: an all-zero record, then the start-up load.
-    for (auto& k : g_config.KeyAssign)
-        k = 0;
-    for (auto& p : g_config.PadButtonAssign)
-        p = 0;
-    for (auto& p : g_config.PlayerAssign)
-        p = 0;
-    g_config.flags1 = g_config.flags2 = 0;
-    g_config.extra1 = g_config.extra2 = g_config.extra3 = 0;
-    g_config.LoadAll();
+    // As at process start: the start-up load, letting go of what an earlier close kept.
+    g_windowSession.LoadAtStart();
 }
 
 INT_PTR MainWindowTest::RunMainWindow() {

@@ -18,9 +18,7 @@
 // CDlgMain with its pages in reach.
 class TestDlgMain : public CDlgMain {
   public:
-    HWND Page(int index) const {
-        return m_pages[index] ? m_pages[index]->GetSafeHwnd() : nullptr;
-    }
+    HWND Page(int index) const { return m_pages[index] ? m_pages[index]->GetSafeHwnd() : nullptr; }
     HWND Control(int page, int id) const { return ::GetDlgItem(Page(page), id); }
 };
 
@@ -31,6 +29,8 @@ class MainWindowTest : public ::testing::Test {
 
     // Replaces the game folder (e.g. one without `system`).
     void UseGameDir(GameDir::SystemFolder folder);
+    // The exit-time write as the program makes it, then the game folder goes.
+    void LeaveGameDir();
     // Both files from words; the record then loads them as the program would at start.
     void WriteFiles(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra = 0x5EED0000);
     void LoadRecord();

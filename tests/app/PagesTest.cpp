@@ -17,9 +17,9 @@ struct BoxBinding {
     const char* flag;
     int page;
     int id;
-    int word;  // 1: flags1, 2: flags2
+    int word; // 1: flags1, 2: flags2
     int bit;
-    bool inverted;  // the box allows what the bit forbids
+    bool inverted; // the box allows what the bit forbids
 };
 
 const BoxBinding kBoxes[] = {
@@ -53,7 +53,8 @@ std::uint32_t ShownMask(int word) {
 TEST_F(MainWindowTest, EveryBoxShowsItsFlagAndStoresItBackAtTheClose) {
     const struct {
         std::uint32_t flags1, flags2;
-    } patterns[] = {{0, 0}, {0xFFFFFFFF, 0xFFFFFFFB}, {0x5A5A5A5A, 0xA5A5A5A3}, {kDefaultFlags1, 0}};
+    } patterns[] = {
+        {0, 0}, {0xFFFFFFFF, 0xFFFFFFFB}, {0x5A5A5A5A, 0xA5A5A5A3}, {kDefaultFlags1, 0}};
     for (const auto& p : patterns) {
         SCOPED_TRACE(::testing::Message() << std::hex << p.flags1 << " " << p.flags2);
         UseGameDir(GameDir::SystemFolder::Present);
@@ -65,13 +66,14 @@ TEST_F(MainWindowTest, EveryBoxShowsItsFlagAndStoresItBackAtTheClose) {
         ModalDriver driver;
         std::vector<int> shownAtLoad;
         driver.WaitFor("shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
-            .Do("read and flip every box", [&] {
-                for (const BoxBinding& b : kBoxes) {
-                    HWND box = dlg.Control(b.page, b.id);
-                    shownAtLoad.push_back(Checked(box));
-                    SetChecked(box, !Checked(box));
-                }
-            })
+            .Do("read and flip every box",
+                [&] {
+                    for (const BoxBinding& b : kBoxes) {
+                        HWND box = dlg.Control(b.page, b.id);
+                        shownAtLoad.push_back(Checked(box));
+                        SetChecked(box, !Checked(box));
+                    }
+                })
             .Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
         driver.Start();
         dlg.DoModal();
@@ -107,20 +109,24 @@ TEST_F(MainWindowTest, LogLevelBoxesAreEnabledOnlyWhileLoggingIsOn) {
     auto levelStates = [&] {
         std::vector<int> v;
         for (int id : levels)
-            v.push_back((::IsWindowEnabled(m_dlg.Control(3, id)) ? 10 : 0) + Checked(m_dlg.Control(3, id)));
+            v.push_back((::IsWindowEnabled(m_dlg.Control(3, id)) ? 10 : 0) +
+                        Checked(m_dlg.Control(3, id)));
         return v;
     };
     std::vector<std::vector<int>> seen;
     WaitForWindow();
     SelectTab(3);
     m_driver.Do("at load", [&] { seen.push_back(levelStates()); })
-        .Do("click log on", [&] { ::SendMessageW(m_dlg.Control(3, IDC_LOGOUTPUT), BM_CLICK, 0, 0); })
-        .Do("after click", [&] {
-            seen.push_back(levelStates());
-            EXPECT_EQ(g_config.GetLogOutput(), 0) << "a click stores nothing";
-        })
+        .Do("click log on",
+            [&] { ::SendMessageW(m_dlg.Control(3, IDC_LOGOUTPUT), BM_CLICK, 0, 0); })
+        .Do("after click",
+            [&] {
+                seen.push_back(levelStates());
+                EXPECT_EQ(g_config.GetLogOutput(), 0) << "a click stores nothing";
+            })
         .Do("untick debug", [&] { ::SendMessageW(m_dlg.Control(3, IDC_LOGDEBUG), BM_CLICK, 0, 0); })
-        .Do("click log off", [&] { ::SendMessageW(m_dlg.Control(3, IDC_LOGOUTPUT), BM_CLICK, 0, 0); })
+        .Do("click log off",
+            [&] { ::SendMessageW(m_dlg.Control(3, IDC_LOGOUTPUT), BM_CLICK, 0, 0); })
         .Do("after second click", [&] { seen.push_back(levelStates()); });
     PostClose();
     RunMainWindow();
@@ -136,9 +142,7 @@ TEST_F(MainWindowTest, LogLevelBoxesAreEnabledOnlyWhileLoggingIsOn) {
 }
 
 TEST_F(MainWindowTest, ScreenshotFormatPassesThroughTheHiddenList) {
-    const struct {
-        std::uint32_t stored, written;
-    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}};
+    const struct { std::uint32_t stored, written; } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         UseGameDir(GameDir::SystemFolder::Present);
@@ -148,11 +152,12 @@ TEST_F(MainWindowTest, ScreenshotFormatPassesThroughTheHiddenList) {
         ModalDriver driver;
         bool hidden = false, disabled = false;
         driver.WaitFor("shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
-            .Do("look", [&] {
-                HWND list = dlg.Control(3, IDC_SCREENSHOTFORMAT);
-                hidden = !::IsWindowVisible(list);
-                disabled = !::IsWindowEnabled(list);
-            })
+            .Do("look",
+                [&] {
+                    HWND list = dlg.Control(3, IDC_SCREENSHOTFORMAT);
+                    hidden = !::IsWindowVisible(list);
+                    disabled = !::IsWindowEnabled(list);
+                })
             .Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
         driver.Start();
         dlg.DoModal();
@@ -164,8 +169,9 @@ TEST_F(MainWindowTest, ScreenshotFormatPassesThroughTheHiddenList) {
 }
 
 TEST_F(MainWindowTest, ResetLoadsDefaultsIntoEveryPageAndWritesOnlyAtTheClose) {
-    const std::uint32_t flags1 = 0x7FFFFFFF & ~(1u << 9);  // everything but ShowSearchResults, LogOutput
-    WriteFiles(flags1, 0xFFFFFFFD);  // screenshot format 2
+    const std::uint32_t flags1 =
+        0x7FFFFFFF & ~(1u << 9);    // everything but ShowSearchResults, LogOutput
+    WriteFiles(flags1, 0xFFFFFFFD); // screenshot format 2
     const Bytes configBefore = m_dir->Read("config.dat");
     const Bytes config2Before = m_dir->Read("config2.dat");
     LoadRecord();
@@ -211,4 +217,4 @@ TEST_F(MainWindowTest, ResetLoadsDefaultsIntoEveryPageAndWritesOnlyAtTheClose) {
     EXPECT_EQ(WordAt(config, 160 + 4 * 7), 5u) << "players back to their defaults";
 }
 
-}  // namespace
+} // namespace

@@ -4,14 +4,31 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "config/ConfigData.h"
+#include "config/FolderLock.h"
+#include "config/Patience.h"
+#include "config/SettingsSession.h"
 #include "tests/support/GameDir.h"
 #include "tests/support/win/ProgramRunner.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
 
 namespace {
+
+// What a quorvel-cfg set does, in the current game folder: `change` onto the files as
+// they are, under the folder's lock.
+void SetAsQuorvelCfgDoes(const std::function<void(CConfigData&)>& change) {
+    CSettingsSession set;
+    std::string reason;
+    ASSERT_TRUE(set.Lock(CSettingsSession::Use::Write, CPatience(), reason)) << reason;
+    CConfigData record;
+    ASSERT_TRUE(set.Load(record, nullptr));
+    change(record);
+    ASSERT_TRUE(set.SaveBoth(record, nullptr).written);
+}
 
 // What the running game does to a settings file of the current game folder.
 HANDLE HoldFile(const char* name) {
@@ -20,34 +37,157 @@ HANDLE HoldFile(const char* name) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-TEST(Program, ClosingWritesBothFilesAndTheExitWritesConfig2Again) {
+// "Close without saving" after a failed close save: the exit-time write leaves
+// config2.dat alone too, so the pair is never torn, and a quorvel-cfg set made while
+// the question was up is kept whole.
+TEST(Program, CloseWithoutSavingLeavesBothFilesAndASetMadeMeanwhileWhole) {
     GameDir dir;
     Bytes config(192);
     for (std::size_t i = 0; i < 48; ++i)
         PutWord(config, 4 * i, 0x40 + static_cast<std::uint32_t>(i));
     dir.Write("config.dat", config);
-    // A trailing word the program would never write: its change proves a write.
-    dir.Write("config2.dat", Words({995, 0x8225E202, 0x40, 7, 8, 9, 0xFFFFFFFF}));
+    // A trailing word the program would never write: its change would prove a write.
+    const Bytes config2 = Words({995, 0x8225E202, 0x40, 7, 8, 9, 0xFFFFFFFF});
+    dir.Write("config2.dat", config2);
+
+    for (bool setWhileAsked : {false, true}) {
+        SCOPED_TRACE(setWhileAsked ? "a set while the question is up" : "nothing else");
+        ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("quorvel_config");
+        ASSERT_NE(window, nullptr) << "no main window (or an unexpected warning)";
+        HWND page = PageWith(window, 1001);
+        ASSERT_NE(page, nullptr);
+        ::SendMessageW(::GetDlgItem(page, 1001), BM_CLICK, 0, 0); // the player's edit
+
+        // The game holds config2.dat while the window closes: the window's save fails.
+        HANDLE held = HoldFile("config2.dat");
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_TRUE(program.Answer("えらー", IDOK));
+        HWND question = program.WaitForWindow("確認");
+        ASSERT_NE(question, nullptr);
+        ::CloseHandle(held); // the game has ended
+        Bytes expectedConfig = dir.Read("config.dat");
+        Bytes expectedConfig2 = dir.Read("config2.dat");
+        if (setWhileAsked) {
+            SetAsQuorvelCfgDoes([](CConfigData& record) {
+                record.KeyAssign[0] = 0x5A;
+                record.SetLogInfo(1);
+            });
+            expectedConfig = dir.Read("config.dat");
+            expectedConfig2 = dir.Read("config2.dat");
+            EXPECT_EQ(WordAt(expectedConfig, 0), 0x5Au);
+        }
+        ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+        ASSERT_TRUE(program.WaitForExit());
+
+        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(expectedConfig));
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(expectedConfig2)) << "no exit write";
+    }
+    EXPECT_TRUE(dir.Exists("quorvel-cfg.lock")) << "the window's lock file stays";
+}
+
+// quorvel-cfg set while the window is open: its change survives the window's close,
+// with and without an edit of the player's.
+TEST(Program, ASetWhileTheWindowIsOpenSurvivesTheClose) {
+    for (bool playerEdits : {false, true}) {
+        SCOPED_TRACE(playerEdits ? "with the player's edit" : "without an edit");
+        GameDir dir;
+        dir.Write("config.dat", DefaultConfig());
+        dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+        ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("quorvel_config");
+        ASSERT_NE(window, nullptr);
+        SetAsQuorvelCfgDoes([](CConfigData& record) {
+            record.KeyAssign[0] = 0x5A;
+            record.SetLogInfo(1);
+        });
+        if (playerEdits) {
+            HWND page = PageWith(window, 1001);
+            ASSERT_NE(page, nullptr);
+            ::SendMessageW(::GetDlgItem(page, 1001), BM_CLICK, 0, 0); // full screen
+        }
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        ASSERT_TRUE(program.WaitForExit());
+        EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x5Au) << "the set's key";
+        const Bytes config2 = dir.Read("config2.dat");
+        EXPECT_EQ(WordAt(config2, 8) & (1u << 3), 1u << 3) << "the set's flag";
+        EXPECT_EQ(WordAt(config2, 4) & 2u, playerEdits ? 2u : 0u) << "the player's";
+    }
+}
+
+// Both files held by the game at start: the window shows defaults and says why; the
+// game lets go, the player closes without a change: nothing the player did not see is
+// replaced by defaults.
+TEST(Program, FilesHeldAtStartAreReadAgainAtCloseAndKeptByteForByte) {
+    GameDir dir;
+    Bytes config(200, 0x07); // with a tail past the format
+    dir.Write("config.dat", config);
+    const Bytes config2 = Config2(0x0225E202, 0x38, 1, 2, 3);
+    dir.Write("config2.dat", config2);
+    HANDLE heldConfig = HoldFile("config.dat");
+    HANDLE heldConfig2 = HoldFile("config2.dat");
+    ASSERT_NE(heldConfig, INVALID_HANDLE_VALUE);
+    ASSERT_NE(heldConfig2, INVALID_HANDLE_VALUE);
 
     ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Answer("警告", IDOK)); // config.dat
+    ASSERT_TRUE(program.Answer("警告", IDOK)); // config2.dat
+    HWND why = program.WaitForWindow("警告");
+    ASSERT_NE(why, nullptr);
+    EXPECT_NE(WindowTextUtf16(::GetDlgItem(why, 0xFFFF)).find(SjisToUtf16("閉じるときに読み直し")),
+              std::wstring::npos);
+    ::PostMessageW(why, WM_COMMAND, IDOK, 0);
     HWND window = program.WaitForWindow("quorvel_config");
-    ASSERT_NE(window, nullptr) << "no main window (or an unexpected warning)";
-
-    // The game holds config2.dat while the window closes: the window's own write fails.
-    HANDLE held = HoldFile("config2.dat");
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_NE(window, nullptr);
+    ::CloseHandle(heldConfig); // the game has ended
+    ::CloseHandle(heldConfig2);
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(program.Answer("えらー", IDOK));
-    HWND question = program.WaitForWindow("確認");
-    ASSERT_NE(question, nullptr);
-    ::CloseHandle(held);  // the game has ended
-    ::PostMessageW(question, WM_COMMAND, IDYES, 0);
     ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2));
+}
 
-    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(config)) << "written by the close, unchanged";
-    // Only the exit-time write can have put our trailing word (0) there.
-    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E202, 0x40, 7, 8, 9, 0})));
+// Another writer holds the game folder for good: the window still shows at once, says
+// why, and its close names the reason instead of hanging.
+TEST(Program, AFolderHeldByAnotherWriterAtStartIsSaidAndTheWindowShows) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig());
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    const Bytes configBefore = dir.Read("config.dat");
+    const Bytes config2Before = dir.Read("config2.dat");
+    CFolderLock writer;
+    std::string reason;
+    ASSERT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+
+    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
+    ASSERT_TRUE(program.Started());
+    HWND why = program.WaitForWindow("警告", 5000);
+    ASSERT_NE(why, nullptr) << "no word within a few seconds";
+    EXPECT_NE(WindowTextUtf16(::GetDlgItem(why, 0xFFFF)).find(SjisToUtf16("設定を変更中です")),
+              std::wstring::npos);
+    ::PostMessageW(why, WM_COMMAND, IDOK, 0);
+    HWND window = program.WaitForWindow("quorvel_config", 5000);
+    ASSERT_NE(window, nullptr);
+
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND error = program.WaitForWindow("えらー");
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(
+        WindowTextUtf16(::GetDlgItem(error, 0xFFFF)).find(SjisToUtf16("設定を変更し続けています")),
+        std::wstring::npos);
+    EXPECT_TRUE(::IsWindowVisible(window));
+    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([error] { return !::IsWindow(error); }));
+    ASSERT_TRUE(program.Answer("えらー", IDOK)); // config2.dat's
+    ASSERT_TRUE(program.Answer("確認", IDYES));
+    ASSERT_TRUE(program.WaitForExit());
+    writer.Release();
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(configBefore));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2Before));
 }
 
 TEST(Program, FirstStartInAnEmptyGameFolderWarnsTwiceThenWritesDefaults) {
@@ -81,6 +221,8 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     EXPECT_EQ(WindowTextUtf16(::GetDlgItem(warning, 0xFFFF)),
               SjisToUtf16("system/config.dat の読み込みに失敗しました"));
     ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([warning] { return !::IsWindow(warning); }));
+    ASSERT_TRUE(program.Answer("警告", IDOK)); // why: the game holds a file
     HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr);
 
@@ -93,16 +235,17 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
 
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.Answer("えらー", IDOK));
-    ASSERT_TRUE(program.Answer("確認", IDNO));  // stay: the game still has the file
+    ASSERT_TRUE(program.Answer("確認", IDNO)); // stay: the game still has the file
     EXPECT_TRUE(::IsWindowVisible(window));
-    EXPECT_EQ(::SendMessageW(fullScreen, BM_GETCHECK, 0, 0), BST_CHECKED) << "the edit is still there";
+    EXPECT_EQ(::SendMessageW(fullScreen, BM_GETCHECK, 0, 0), BST_CHECKED)
+        << "the edit is still there";
 
-    ::CloseHandle(held);  // the game has ended
+    ::CloseHandle(held); // the game has ended
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(program.WaitForExit());
-    // config.dat could not be read at start: like a missing file, it gets the defaults.
-    EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x26u);
+    // config.dat could not be read at start: read at close, it keeps what it held.
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(Bytes(192, 0x07)));
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E202, 0, 0, 0, 0, 0})));
 }
 
-}  // namespace
+} // namespace

@@ -48,11 +48,12 @@ TEST_F(MainWindowTest, LoadWarningsComeBeforeTheWindowInFileOrder) {
         HWND answered = nullptr;
         for (std::size_t i = 0; i < c.texts.size(); ++i) {
             driver.WaitFor("warning", [&] { return boxes.OpenBox() != nullptr; })
-                .Do("note and answer", [&] {
-                    windowVisibleAtBox.push_back(::IsWindowVisible(dlg.m_hWnd) != FALSE);
-                    answered = boxes.OpenBox();
-                    MessageBoxWatcher::Press(answered, IDOK);
-                })
+                .Do("note and answer",
+                    [&] {
+                        windowVisibleAtBox.push_back(::IsWindowVisible(dlg.m_hWnd) != FALSE);
+                        answered = boxes.OpenBox();
+                        MessageBoxWatcher::Press(answered, IDOK);
+                    })
                 .WaitFor("warning gone", [&] { return !::IsWindow(answered); });
         }
         driver.WaitFor("window shown", [&] { return dlg.m_hWnd && ::IsWindowVisible(dlg.m_hWnd); })
@@ -97,7 +98,8 @@ TEST_F(MainWindowTest, OpensWithFourTabsAndOnlyTheFirstPageShown) {
             ::MapWindowPoints(nullptr, m_dlg.m_hWnd, reinterpret_cast<POINT*>(&pageRect[i]), 2);
         }
         bigIcon = reinterpret_cast<HICON>(::SendMessageW(m_dlg.m_hWnd, WM_GETICON, ICON_BIG, 0));
-        smallIcon = reinterpret_cast<HICON>(::SendMessageW(m_dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0));
+        smallIcon =
+            reinterpret_cast<HICON>(::SendMessageW(m_dlg.m_hWnd, WM_GETICON, ICON_SMALL, 0));
     });
     PostClose();
     RunMainWindow();
@@ -132,7 +134,8 @@ TEST_F(MainWindowTest, SelectingATabShowsExactlyItsPageAndKeepsEdits) {
         });
     }
     m_driver.Do("nothing stored yet", [&] { EXPECT_EQ(g_config.GetFullScreen(), 0); });
-    m_driver.Do("edit still there", [&] { EXPECT_EQ(Checked(m_dlg.Control(0, IDC_FULLSCREEN)), 1); });
+    m_driver.Do("edit still there",
+                [&] { EXPECT_EQ(Checked(m_dlg.Control(0, IDC_FULLSCREEN)), 1); });
     PostClose();
     RunMainWindow();
 
@@ -158,7 +161,8 @@ TEST_F(MainWindowTest, PagesCarryTheirClassRecords) {
     });
     PostClose();
     RunMainWindow();
-    EXPECT_EQ(names, (std::vector<std::string>{"CDlgPage1", "CDlgPage2", "CDlgPage3", "CDlgOther"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"CDlgPage1", "CDlgPage2", "CDlgPage3", "CDlgOther"}));
 }
 
 TEST(MainWindowPainting, MinimisedIconIsCentredTruncatingTowardZero) {
@@ -169,4 +173,4 @@ TEST(MainWindowPainting, MinimisedIconIsCentredTruncatingTowardZero) {
         EXPECT_EQ(CDlgMain::IconOffset(c.client, c.icon), c.offset) << c.client;
 }
 
-}  // namespace
+} // namespace

@@ -243,8 +243,7 @@ TEST(LockFile, AWriterWaitingWhileTheLockFileIsReplacedTakesTheNewOnesTurn) {
     EXPECT_EQ(set.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
         << "the set waits for the writer of the new lock file too";
 
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     later.Load(record, nullptr);
     record.KeyAssign[0] = 0x70; // key.1.up = F1
     ASSERT_TRUE(later.SaveBoth(record, nullptr).written);

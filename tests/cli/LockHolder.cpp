@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qv_lock_holder: %s\n", reason.c_str());
             return 1;
         }
-        CConfigData record{CConfigData::NoLoad{}};
-        record.KeepFilesOnDestroy();
+        CConfigData record;
         session.Load(record, nullptr);
         qvcli::Apply(record, change);
         if (first) {

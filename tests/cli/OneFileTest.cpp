@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "tests/cli/CliRun.h"
 
 namespace fs = std::filesystem;
@@ -76,9 +77,10 @@ TEST_P(OneFilePair, IsRefusedByEveryCommandWithOneLineAndNothingWritten) {
     }
     // The window's save on close writes neither, and says both failed.
     CConfigData window;
-    window.KeepFilesOnDestroy();
+    CWindowSession session(window);
+    session.LoadAtStart();
     window.SetFullScreen(1);
-    const CSettingsSession::SaveResult saved = window.SaveOnClose();
+    const CSettingsSession::SaveResult saved = session.SaveOnClose([] { return false; }).saved;
     EXPECT_FALSE(saved.written);
     EXPECT_TRUE(saved.configFailed && saved.config2Failed);
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(before));

@@ -1,6 +1,6 @@
-// The two hooks the command line needs from the store: a record that has not
-// read the disk, and one whose destruction writes nothing. The settings window's
-// record keeps its exit-time write.
+// What the command line needs from the store's record: built, it has not read the
+// disk, and destroyed, it writes nothing, edited or not. Only the settings window's
+// session writes at exit (CWindowSession).
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,13 @@
 
 namespace {
 
-TEST(StoreHooks, NoLoadRecordIsAllZeroAndReadsNothing) {
+TEST(StoreHooks, ARecordAsBuiltIsAllZeroAndReadsNothing) {
     GameDir dir;
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0x40));
     const DiskState before = ReadDisk(dir);
     {
-        CConfigData record{CConfigData::NoLoad{}};
-        record.KeepFilesOnDestroy();
+        CConfigData record;
         EXPECT_EQ(record.ConfigLoaded, 0);
         EXPECT_EQ(record.Config2Loaded, 0);
         for (std::uint32_t key : record.KeyAssign)
@@ -31,26 +30,15 @@ TEST(StoreHooks, NoLoadRecordIsAllZeroAndReadsNothing) {
     EXPECT_TRUE(ReadDisk(dir) == before);
 }
 
-TEST(StoreHooks, KeptFilesAreNotWrittenOnDestruction) {
+TEST(StoreHooks, AnEditedRecordWritesNothingOnDestruction) {
     GameDir dir;
     {
         CConfigData record;
-        record.KeepFilesOnDestroy();
+        record.LoadAll();
         record.SetFullScreen(1);
     }
     EXPECT_FALSE(dir.Exists("config.dat"));
     EXPECT_FALSE(dir.Exists("config2.dat"));
-}
-
-TEST(StoreHooks, OrdinaryRecordStillWritesConfig2OnDestruction) {
-    GameDir dir;
-    {
-        CConfigData record;
-        record.SetFullScreen(1);
-    }
-    EXPECT_FALSE(dir.Exists("config.dat"));
-    ASSERT_TRUE(dir.Exists("config2.dat"));
-    EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4), kDefaultFlags1 | 2u);
 }
 
 } // namespace

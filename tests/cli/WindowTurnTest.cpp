@@ -1,17 +1,21 @@
 // The settings window and quorvel-cfg take turns on a game folder. The window's
-// record loads at start, saves both files when the window closes and writes
-// config2.dat once more at exit; a set that comes in between must neither be torn
-// by that last write nor tear the window's pair.
+// session loads at start, saves the player's changes onto both files as they are at
+// close and writes config2.dat once more at exit. A set made while the window is
+// open, or while it closes, must survive all three; the window must never tear the
+// pair, nor wait for long at start.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <memory>
 
 #include "config/ConfigData.h"
+#include "config/FolderLock.h"
 #include "config/Patience.h"
 #include "config/SettingsSession.h"
+#include "config/WindowSession.h"
 #include "tests/cli/CliRun.h"
 
 namespace {
@@ -28,19 +32,34 @@ void WriteDefaults(const GameDir& dir) {
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
 }
 
-// The window as the program runs it: loaded, edited, closed.
-std::unique_ptr<CConfigData> EditedWindow() {
-    auto window = std::make_unique<CConfigData>();
-    window->KeyAssign[kKey1Down / 4] = 0x70; // F1
-    window->SetSmallScreen(1);
+// The window as the program runs it: g_config and g_windowSession, loaded at start.
+struct Window {
+    Window() { session.LoadAtStart(); }
+    // The player's edits: F1 for key.1.down, small screen on.
+    void Edit() {
+        record.KeyAssign[kKey1Down / 4] = 0x70;
+        record.SetSmallScreen(1);
+    }
+    CWindowSession::CloseResult Close() {
+        const CPatience patience;
+        return session.SaveOnClose([&patience] { return patience.WaitAMoment(); });
+    }
+
+    CConfigData record;
+    CWindowSession session{record};
+};
+
+std::unique_ptr<Window> EditedWindow() {
+    auto window = std::make_unique<Window>();
+    window->Edit();
     return window;
 }
 
 TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToTheWindowsResult) {
     GameDir dir;
     WriteDefaults(dir);
-    std::unique_ptr<CConfigData> window = EditedWindow();
-    ASSERT_TRUE(window->SaveOnClose().written);
+    std::unique_ptr<Window> window = EditedWindow();
+    ASSERT_TRUE(window->Close().saved.written);
 
     std::future<CliResult> set = std::async(std::launch::async, [] {
         return RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
@@ -48,7 +67,7 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToThe
     // Between the close save and the exit-time write the window keeps the folder.
     EXPECT_EQ(set.wait_for(500ms), std::future_status::timeout) << "the set waits its turn";
     EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4) & kFullScreen, 0u);
-    window.reset(); // the exit-time write, then the window lets go
+    window->session.WriteAtExit(); // then the window lets go
     const CliResult result = set.get();
     EXPECT_EQ(result.status, 0) << result.err;
 
@@ -60,61 +79,190 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToThe
     EXPECT_EQ(flags1 & kSmallScreen, kSmallScreen) << "the window's flag";
 }
 
-TEST(WindowAndCommandLine, AWindowThatClosesDuringASetWaitsForItAndWritesAWholePair) {
+TEST(WindowAndCommandLine, AWindowThatClosesDuringASetWaitsForItAndKeepsItsChange) {
     GameDir dir;
     WriteDefaults(dir);
-    std::unique_ptr<CConfigData> window = EditedWindow();
+    std::unique_ptr<Window> window = EditedWindow();
 
     // A set between its two files holds the folder.
     CSettingsSession set;
     std::string reason;
     ASSERT_TRUE(set.Lock(CSettingsSession::Use::Write, CPatience(), reason)) << reason;
-    CConfigData setRecord{CConfigData::NoLoad{}};
-    setRecord.KeepFilesOnDestroy();
+    CConfigData setRecord;
     ASSERT_TRUE(set.Load(setRecord, nullptr));
     setRecord.KeyAssign[kKey1Up / 4] = 0x5A;
     setRecord.SetFullScreen(1);
 
-    std::future<CSettingsSession::SaveResult> close =
-        std::async(std::launch::async, [&] { return window->SaveOnClose(); });
+    std::future<CWindowSession::CloseResult> close =
+        std::async(std::launch::async, [&] { return window->Close(); });
     EXPECT_EQ(close.wait_for(500ms), std::future_status::timeout) << "the window waits its turn";
     ASSERT_TRUE(set.SaveBoth(setRecord, nullptr).written);
     set.Unlock();
-    EXPECT_TRUE(close.get().written);
-    window.reset();
+    EXPECT_TRUE(close.get().saved.written);
+    window->session.WriteAtExit();
 
-    // The window writes what it shows: its pair, whole, over the set's.
+    // The window saves what the player changed, over the set's pair, not its snapshot.
     const Bytes config = dir.Read("config.dat");
     const std::uint32_t flags1 = WordAt(dir.Read("config2.dat"), 4);
-    EXPECT_EQ(WordAt(config, kKey1Up), 0x26u);
-    EXPECT_EQ(WordAt(config, kKey1Down), 0x70u);
-    EXPECT_EQ(flags1 & kFullScreen, 0u);
-    EXPECT_EQ(flags1 & kSmallScreen, kSmallScreen);
+    EXPECT_EQ(WordAt(config, kKey1Up), 0x5Au) << "the set's key";
+    EXPECT_EQ(WordAt(config, kKey1Down), 0x70u) << "the window's key";
+    EXPECT_EQ(flags1 & kFullScreen, kFullScreen) << "the set's flag";
+    EXPECT_EQ(flags1 & kSmallScreen, kSmallScreen) << "the window's flag";
 }
 
-TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasAndTheFolderFree) {
+// quorvel-cfg set while the window is open, then the window closes: the set's change
+// stays unless the player changed the same field, whose value then wins. A box ticked
+// and unticked again is no change.
+TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlayerChangedTheSame) {
+    constexpr std::size_t kFlags2 = 8;
+    const struct {
+        const char* what;
+        bool playerEdits;       // the window's own edits (key.1.down, small screen)
+        bool playerSetsTheSame; // and key.1.up and the screenshot format, as the set does
+    } cases[] = {
+        {"no change of the player's", false, false},
+        {"the player's own change", true, false},
+        {"the player changed the same fields", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir dir;
+        WriteDefaults(dir);
+        Window window;
+        const CliResult set = RunCfg({"set", "key.1.up=Z", "FullScreen=1", "ScreenshotFormat=2"});
+        ASSERT_EQ(set.status, 0) << set.err;
+        if (c.playerEdits)
+            window.Edit();
+        if (c.playerSetsTheSame) {
+            window.record.KeyAssign[kKey1Up / 4] = 0x51; // Q
+            window.record.SetScreenshotFormat(1);
+        }
+        window.record.SetFullScreen(1); // ticked and unticked: not a change
+        window.record.SetFullScreen(0);
+        ASSERT_TRUE(window.Close().saved.written);
+        window.session.WriteAtExit();
+
+        const Bytes config = dir.Read("config.dat");
+        const Bytes config2 = dir.Read("config2.dat");
+        const std::uint32_t flags1 = WordAt(config2, 4);
+        EXPECT_EQ(WordAt(config, kKey1Up), c.playerSetsTheSame ? 0x51u : 0x5Au);
+        EXPECT_EQ((WordAt(config2, kFlags2) >> 1) & 3u, c.playerSetsTheSame ? 1u : 2u);
+        EXPECT_EQ(flags1 & kFullScreen, kFullScreen) << "the set's";
+        EXPECT_EQ(WordAt(config, kKey1Down), c.playerEdits ? 0x70u : 0x28u);
+        EXPECT_EQ(flags1 & kSmallScreen, c.playerEdits ? kSmallScreen : 0u);
+    }
+}
+
+// A failed close save, then the player's "close without saving": the exit-time write
+// must not write config2.dat alone beside the config.dat it did not write, nor over a
+// set that came while the question was up.
+TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasEvenAtExit) {
     for (const char* blocked : {"config.dat", "config2.dat"}) {
         SCOPED_TRACE(blocked);
         GameDir dir;
         WriteDefaults(dir);
-        std::unique_ptr<CConfigData> window = EditedWindow();
-        const DiskState before = ReadDisk(dir);
+        std::unique_ptr<Window> window = EditedWindow();
         std::filesystem::remove(dir.SystemPath(blocked));
         std::filesystem::create_directory(dir.SystemPath(blocked));
-
-        const CSettingsSession::SaveResult saved = window->SaveOnClose();
-        EXPECT_FALSE(saved.written);
-        EXPECT_EQ(saved.configFailed, std::string(blocked) == "config.dat");
-        EXPECT_EQ(saved.config2Failed, std::string(blocked) == "config2.dat");
         const char* other = std::string(blocked) == "config.dat" ? "config2.dat" : "config.dat";
-        EXPECT_EQ(Hex(dir.Read(other)),
-                  Hex(std::string(other) == "config.dat" ? before.config : before.config2))
-            << "the file that could be opened was not written either";
-        // While the window asks what to do, the folder is free.
+        const Bytes before = dir.Read(other);
+
+        const CWindowSession::CloseResult closed = window->Close();
+        EXPECT_FALSE(closed.saved.written);
+        EXPECT_EQ(closed.saved.configFailed, std::string(blocked) == "config.dat");
+        EXPECT_EQ(closed.saved.config2Failed, std::string(blocked) == "config2.dat");
+        EXPECT_EQ(Hex(dir.Read(other)), Hex(before)) << "the file that could be opened";
+
+        // While the window asks what to do, the folder is free: a run gets its turn.
         const CliResult get = RunCfg({"get", "FullScreen"});
         EXPECT_EQ(get.status, 0) << get.err;
-        window->KeepFilesOnDestroy();
+        window->session.WriteAtExit(); // "close without saving"
+        EXPECT_EQ(Hex(dir.Read(other)), Hex(before)) << "the exit write left it alone";
+        EXPECT_TRUE(std::filesystem::is_directory(dir.SystemPath(blocked)));
     }
+}
+
+TEST(WindowAndCommandLine, ASetWhileTheCloseQuestionIsUpIsKeptWholeAfterCloseWithoutSaving) {
+    GameDir dir;
+    WriteDefaults(dir);
+    std::unique_ptr<Window> window = EditedWindow();
+    // A close save that fails on config.dat (a folder stands in for a file the game
+    // holds open), then the game lets go while the question is up.
+    std::filesystem::remove(dir.SystemPath("config.dat"));
+    std::filesystem::create_directory(dir.SystemPath("config.dat"));
+    ASSERT_FALSE(window->Close().saved.written);
+    std::filesystem::remove(dir.SystemPath("config.dat"));
+    dir.Write("config.dat", DefaultConfig());
+
+    const CliResult set = RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const DiskState afterSet = ReadDisk(dir);
+    window->session.WriteAtExit(); // the player answered "close without saving"
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(afterSet.config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(afterSet.config2)) << "the set's pair, whole";
+}
+
+// A file the window could not read at start: it showed its defaults, and its close
+// must not write them over settings nobody saw.
+TEST(WindowAndCommandLine, AFileUnreadableAtStartKeepsEveryValueThePlayerDidNotChange) {
+    for (const char* unreadable : {"config.dat", "config2.dat"}) {
+        SCOPED_TRACE(unreadable);
+        GameDir dir;
+        Bytes config(192);
+        for (std::size_t i = 0; i < 48; ++i)
+            PutWord(config, 4 * i, 0x60 + static_cast<std::uint32_t>(i % 5));
+        const Bytes config2 = Config2(kDefaultFlags1 | kFullScreen | (1u << 31), 0x38, 1, 2, 3);
+        dir.Write("config.dat", config);
+        dir.Write("config2.dat", config2);
+        const Bytes kept = dir.Read(unreadable);
+        // Something the window cannot read stands in the file's place at start.
+        std::filesystem::rename(dir.SystemPath(unreadable), dir.Root() / "aside");
+        std::filesystem::create_directory(dir.SystemPath(unreadable));
+        Window window;
+        EXPECT_FALSE(window.session.Notes().unreadable.empty());
+        std::filesystem::remove(dir.SystemPath(unreadable));
+        std::filesystem::rename(dir.Root() / "aside", dir.SystemPath(unreadable));
+
+        window.record.PlayerAssign[7] = 0; // the player's one change
+        ASSERT_TRUE(window.Close().saved.written);
+        window.session.WriteAtExit();
+
+        Bytes expectedConfig = config;
+        PutWord(expectedConfig, 160 + 4 * 7, 0);
+        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(expectedConfig));
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2));
+    }
+}
+
+// Another writer holds the folder for good while the window starts: the window waits
+// only briefly, loads, and says why what it shows may be out of date.
+TEST(WindowAndCommandLine, AFolderHeldAtStartIsReadAnywayAndSaid) {
+    GameDir dir;
+    WriteDefaults(dir);
+    dir.Write("config.dat", [] {
+        Bytes config = DefaultConfig();
+        PutWord(config, kKey1Up, 0x5A);
+        return config;
+    }());
+    CFolderLock writer;
+    std::string reason;
+    ASSERT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+    Window window; // returns although the writer never lets go
+    EXPECT_TRUE(window.session.Notes().folderBusy);
+    EXPECT_TRUE(window.session.Notes().lockTrouble.empty());
+    EXPECT_EQ(window.record.ConfigLoaded, 1);
+    EXPECT_EQ(window.record.KeyAssign[0], 0x5Au);
+
+    // At close it waits for its turn, through its pause, and names why it gave up.
+    int pauses = 0;
+    const CWindowSession::CloseResult closed =
+        window.session.SaveOnClose([&pauses] { return ++pauses < 3; });
+    EXPECT_EQ(pauses, 3);
+    EXPECT_TRUE(closed.folderBusy);
+    EXPECT_FALSE(closed.saved.written);
+    writer.Release();
+    window.session.WriteAtExit();
+    EXPECT_EQ(WordAt(dir.Read("config.dat"), kKey1Up), 0x5Au);
 }
 
 } // namespace

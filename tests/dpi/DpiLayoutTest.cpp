@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/DlgMain.h"
+#include "config/WindowSession.h"
 #include "app/LanguageSetting.h"
 #include "input/DlgInputAssign.h"
 #include "input/DlgKBKeyGet.h"
@@ -546,18 +547,15 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
     void SetUp() override {
         m_dir.Write("config.dat", DefaultConfig());
         m_dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
-        g_config.LoadAll();
+        g_windowSession.LoadAtStart();
     }
 
     void TearDown() override {
         CLanguageSetting::Apply(Language::Japanese);
-        // A clean close of the main window keeps the folder's lock for the exit-time
-        // write: a load lets it go before the folder goes.
-        g_config.LoadAll();
+        g_windowSession.WriteAtExit(); // lets go of the lock file before the folder goes
     }
 
     // Runs the case's window, looks at it once it is up and closes it.
-
     void LookAt(const WindowCase& c) {
         CLanguageSetting::Apply(c.language);
         // The keys go in before the window copies them.

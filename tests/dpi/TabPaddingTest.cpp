@@ -19,6 +19,7 @@
 #include "app/DlgMain.h"
 #include "app/LanguageSetting.h"
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "res/resource.h"
 #include "tests/support/GameDir.h"
 #include "tests/support/win/MessageBoxWatcher.h"
@@ -53,14 +54,12 @@ class TabPaddingTest : public ::testing::TestWithParam<Language> {
     void SetUp() override {
         m_dir.Write("config.dat", DefaultConfig());
         m_dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
-        g_config.LoadAll();
+        g_windowSession.LoadAtStart();
         CLanguageSetting::Apply(GetParam());
     }
     void TearDown() override {
         CLanguageSetting::Apply(Language::Japanese);
-        // A clean close keeps the folder's lock for the exit-time write: a load lets it go
-        // before the folder goes.
-        g_config.LoadAll();
+        g_windowSession.WriteAtExit(); // lets go of the lock file before the folder goes
     }
 
     // Runs the main window, `before` in a step of its own once it is up, then measures

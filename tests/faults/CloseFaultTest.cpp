@@ -55,7 +55,6 @@ class CloseFaultTest : public EditedRecordTest {
             return (record.*file.save)();
         });
     }
-
 };
 
 TEST_F(CloseFaultTest, AFailedCloseFailsTheSaveAndAFileItCreatedIsRemoved) {
@@ -109,7 +108,7 @@ TEST_F(CloseFaultTest, LoadsDoNotCareAboutTheirClose) {
     const int loaded = InChild([&] {
         g_failCloseOf = "config.dat";
         CConfigData onDisk;
-        onDisk.KeepFilesOnDestroy();
+        onDisk.LoadAll();
         return onDisk.ConfigLoaded * 2 + onDisk.Config2Loaded;
     });
     EXPECT_EQ(loaded, 3);

@@ -59,8 +59,11 @@ TEST_F(FileSystemFaultTest, OnAFullDiskSavesInPlaceSucceedAndNewFilesFailWithout
             const Bytes old = OldFile(existingFormat.size() + kTailLength);
             dir.Write(c.existing, old);
             FillDisk();
-            auto saveExisting = configExists ? &CConfigData::SaveConfig : &CConfigData::SaveConfig2;
-            auto saveCreated = configExists ? &CConfigData::SaveConfig2 : &CConfigData::SaveConfig;
+            using Save = std::int32_t (CConfigData::*)() const;
+            const Save saveExisting =
+                configExists ? Save(&CConfigData::SaveConfig) : Save(&CConfigData::SaveConfig2);
+            const Save saveCreated =
+                configExists ? Save(&CConfigData::SaveConfig2) : Save(&CConfigData::SaveConfig);
 
             EXPECT_EQ((record.*saveExisting)(), 1);
             EXPECT_EQ(Hex(dir.Read(c.existing)), Hex(WithTail(existingFormat, old)));
@@ -85,6 +88,7 @@ TEST_F(FileSystemFaultTest, OnAReadOnlyDiskLoadsWorkSavesFailAndTheEditsSurviveF
         ASSERT_EQ(mount(nullptr, system.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
         CConfigData onDisk;
+        onDisk.LoadAll();
         EXPECT_EQ(onDisk.ConfigLoaded, 1);
         EXPECT_EQ(onDisk.Config2Loaded, 0);
         EditEverything(onDisk);

@@ -84,8 +84,7 @@ TEST(ReadFault, CommandsThatOnlyReadWarnAsForAnyFailedLoad) {
                   EXPECT_EQ(get.err,
                             "quorvel-cfg: 警告: system/config.dat の読み込みに失敗しました\n");
                   CSettingsSession session;
-                  CConfigData record{CConfigData::NoLoad{}};
-                  record.KeepFilesOnDestroy();
+                  CConfigData record;
                   session.Load(record, nullptr);
                   EXPECT_EQ(session.Unreadable(), "system/config.dat is there but cannot be read "
                                                   "(Input/output error)");

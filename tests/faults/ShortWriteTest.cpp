@@ -44,7 +44,6 @@ class ShortWriteTest : public EditedRecordTest {
             return (record.*file.save)();
         });
     }
-
 };
 
 TEST_F(ShortWriteTest, ASaveCutShortFailsAndKeepsWhatItWroteAndTheOldRest) {
@@ -116,7 +115,7 @@ TEST_F(ShortWriteTest, ACutShortSaveOverAnOldFileLeavesOneTheNextStartRefuses) {
     ASSERT_EQ(dir.Read("config.dat").size(), 100u);
     ASSERT_EQ(dir.Read("config2.dat").size(), 16u);
     CConfigData next;
-    next.KeepFilesOnDestroy();
+    next.LoadAll();
     EXPECT_EQ(next.ConfigLoaded, 0);
     EXPECT_EQ(next.Config2Loaded, 0);
     EXPECT_EQ(next.KeyAssign[0], 0x26u) << "keys defaulted, not the 100 bytes that were there";
@@ -131,7 +130,7 @@ TEST_F(ShortWriteTest, AFirstSaveCutShortLeavesNoFileAndTheNextStartUsesDefaults
     EXPECT_FALSE(dir.Exists("config.dat"));
     EXPECT_FALSE(dir.Exists("config2.dat"));
     CConfigData next;
-    next.KeepFilesOnDestroy();
+    next.LoadAll();
     EXPECT_EQ(next.ConfigLoaded, 0);
     EXPECT_EQ(next.Config2Loaded, 0);
     EXPECT_EQ(next.KeyAssign[0], 0x26u);

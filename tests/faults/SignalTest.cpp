@@ -108,7 +108,6 @@ TEST(SignalDuringASave, TheStoresSavesEachLeaveTheirFileWhole) {
     // The window's order: config.dat, then config2.dat, each saved on its own.
     GameDir dir;
     CConfigData record;
-    record.KeepFilesOnDestroy();
     EditEverything(record);
     const SavedFormat fresh = SaveUnhindered(dir, record);
     WriteOldFiles(dir);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "tests/cli/CliRun.h"
 #include "tests/faults/FaultHelpers.h"
 
@@ -52,9 +54,10 @@ TEST(SystemLimits, TheWindowsSaveUnderAFileSizeLimitWritesNeither) {
     const int status = InChild([] {
         LimitFileSize(100);
         CConfigData window;
-        window.KeepFilesOnDestroy();
+        CWindowSession session(window);
+        session.LoadAtStart();
         EditEverything(window);
-        const CSettingsSession::SaveResult saved = window.SaveOnClose();
+        const CSettingsSession::SaveResult saved = session.SaveOnClose([] { return false; }).saved;
         return saved.written || !saved.configFailed ? 1 : 0;
     });
     EXPECT_EQ(status, 0);

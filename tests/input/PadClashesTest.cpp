@@ -71,8 +71,7 @@ TEST(PadClashesOfPadTest, CountsWithinOnePadOnly) {
 
 // A mark that the defaults already show would teach players to ignore the marks.
 TEST(PadClashesOfPadTest, TheDefaultsHaveNoClashOnAnyPad) {
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     record.SetDefaultPads();
     for (int pad = 0; pad < CPadClashes::kPadCount; ++pad)
         EXPECT_FALSE(CPadClashes::OfPad(record.PadButtonAssign, pad).Any()) << "pad " << pad + 1;

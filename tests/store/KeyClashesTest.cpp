@@ -95,8 +95,7 @@ TEST(KeyClashes, OneKeyOnEveryEntryMarksEachWithAllFifteenOthers) {
 
 // Players learn to ignore a mark that the defaults already show.
 TEST(KeyClashes, TheDefaultKeysHaveNone) {
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     record.SetDefaultKeys();
     const CKeyClashes clashes(record.KeyAssign);
     EXPECT_FALSE(clashes.Any());

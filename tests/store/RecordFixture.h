@@ -1,6 +1,6 @@
 #pragma once
-// Records for tests. A CConfigData loads from the current directory when built and
-// writes config2.dat when destroyed, so tests build them inside a GameDir.
+// Records for tests. A CConfigData touches no file by itself; tests that load or
+// save one do it inside a GameDir.
 
 #include <cstdint>
 #include <cstring>

@@ -27,6 +27,7 @@ void SaveBoth(const CConfigData& record) {
 TEST(SettingsFiles, MissingFilesGiveDefaultsAndSavesCreateExactFiles) {
     GameDir dir;
     CConfigData record;
+    record.LoadAll();
     EXPECT_EQ(record.ConfigLoaded, 0);
     EXPECT_EQ(record.Config2Loaded, 0);
     SaveBoth(record);
@@ -45,6 +46,7 @@ TEST(SettingsFiles, WholeFilesLoadEveryWordAndSaveThemBack) {
     dir.Write("config2.dat", config2);
     {
         CConfigData record;
+        record.LoadAll();
         EXPECT_EQ(record.ConfigLoaded, 1);
         EXPECT_EQ(record.Config2Loaded, 1);
         EXPECT_EQ(record.KeyAssign[0], 0x01020300u);
@@ -71,6 +73,7 @@ TEST(SettingsFiles, ShortConfigFallsBackToDefaultsForAllThreeBlocks) {
         GameDir dir;
         dir.Write("config.dat", Prefix(DistinctConfig(), length));
         CConfigData record;
+        record.LoadAll();
         EXPECT_EQ(record.ConfigLoaded, 0);
         EXPECT_EQ(Hex(ConfigBytes(record)), Hex(DefaultConfig()));
     }
@@ -88,6 +91,7 @@ TEST(SettingsFiles, LongFilesLoadTheirFormatAndKeepTheirTailOnSave) {
     dir.Write("config2.dat", config2);
 
     CConfigData record;
+    record.LoadAll();
     ASSERT_EQ(record.ConfigLoaded, 1);
     ASSERT_EQ(record.Config2Loaded, 1);
     record.KeyAssign[0] = 0x41;
@@ -110,6 +114,7 @@ TEST(SettingsFiles, SaveOverAShorterFileWritesTheWholeFormat) {
     dir.Write("config.dat", Bytes(10, 0xEE));
     dir.Write("config2.dat", Bytes(3, 0xEE));
     CConfigData record;
+    record.LoadAll();
     SaveBoth(record);
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
     EXPECT_EQ(dir.Read("config2.dat").size(), 28u);
@@ -120,6 +125,7 @@ TEST(SettingsFiles, AnyTrailingWordLoads) {
         GameDir dir;
         dir.Write("config2.dat", Config2File(995, 0x00000003, 0x00000006, 0, 0, 0, trailer));
         CConfigData record;
+        record.LoadAll();
         EXPECT_EQ(record.Config2Loaded, 1);
         EXPECT_EQ(record.GetFullScreen(), 1);
         EXPECT_EQ(record.GetSmallScreen(), 1);
@@ -156,6 +162,7 @@ TEST(SettingsFiles, FailedConfig2KeepsThePassThroughBitsItRead) {
         dir.Write("config.dat", DistinctConfig());
         dir.Write("config2.dat", c.file);
         CConfigData record;
+        record.LoadAll();
         EXPECT_EQ(record.ConfigLoaded, 1) << "the other file is not affected";
         EXPECT_EQ(record.Config2Loaded, 0);
         EXPECT_EQ(record.flags1, c.flags1);
@@ -171,6 +178,7 @@ TEST(SettingsFiles, SavesAreIndependent) {
         SCOPED_TRACE(blocked);
         GameDir dir;
         CConfigData record;
+        record.LoadAll();
         // A folder where the file should be: no open can succeed, not even as root.
         std::filesystem::create_directory(dir.SystemPath(blocked));
         const bool configBlocked = std::string(blocked) == "config.dat";
@@ -186,6 +194,7 @@ TEST(SettingsFiles, UnreadableFileCountsAsMissing) {
     std::filesystem::create_directory(dir.SystemPath("config.dat"));
     std::filesystem::create_directory(dir.SystemPath("config2.dat"));
     CConfigData record;
+    record.LoadAll();
     EXPECT_EQ(record.ConfigLoaded, 0);
     EXPECT_EQ(record.Config2Loaded, 0);
     EXPECT_EQ(Hex(ConfigBytes(record)), Hex(DefaultConfig()));
@@ -196,32 +205,19 @@ TEST(SettingsFiles, MissingSystemFolderFailsEverythingAndIsNeverCreated) {
     GameDir dir(GameDir::SystemFolder::Missing);
     {
         CConfigData record;
+        record.LoadAll();
         EXPECT_EQ(record.ConfigLoaded, 0);
         EXPECT_EQ(record.Config2Loaded, 0);
         EXPECT_EQ(record.SaveConfig(), 0);
         EXPECT_EQ(record.SaveConfig2(), 0);
-    } // the exit-time save fails silently too
-    EXPECT_FALSE(std::filesystem::exists(dir.Root() / "system"));
-}
-
-TEST(SettingsFiles, DestructionWritesConfig2Only) {
-    GameDir dir;
-    {
-        CConfigData record;
-        record.SetFullScreen(1);
-        record.extra2 = 0x12345678;
     }
-    EXPECT_FALSE(dir.Exists("config.dat"));
-    const Bytes written = dir.Read("config2.dat");
-    ASSERT_EQ(written.size(), 28u);
-    EXPECT_EQ(WordAt(written, 0), 995u);
-    EXPECT_EQ(WordAt(written, 4), kDefaultFlags1 | 2u);
-    EXPECT_EQ(WordAt(written, 16), 0x12345678u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Root() / "system"));
 }
 
 TEST(SettingsFiles, LoadAllReadsAgainIntoAnExistingRecord) {
     GameDir dir;
     CConfigData record;
+    record.LoadAll();
     dir.Write("config.dat", DistinctConfig());
     dir.Write("config2.dat", Config2File(995, 0, 0, 0, 0, 0));
     record.LoadAll();
@@ -234,8 +230,7 @@ TEST(SettingsFiles, LoadAllReadsAgainIntoAnExistingRecord) {
 TEST(SettingsFiles, AFileThereButUnreadableIsToldApartFromAMissingOrShortOne) {
     GameDir dir;
     CSettingsSession session;
-    CConfigData record{CConfigData::NoLoad{}};
-    record.KeepFilesOnDestroy();
+    CConfigData record;
     const auto why = [] {
         return SettingsFile("config.dat", SettingsFile::Mode::Read).WhyUnreadable();
     };
@@ -279,7 +274,7 @@ TEST(SettingsFiles, ASaveWritesThroughALinkAndCreatesTheMissingTargetOfADangling
             SCOPED_TRACE(std::string(name) + " links " + c.what);
             GameDir dir;
             CConfigData record; // the defaults: nothing to load yet
-            record.KeepFilesOnDestroy();
+            record.LoadAll();
             namespace fs = std::filesystem;
             fs::create_directory(dir.Root() / "synced");
             const fs::path target = dir.Root() / "synced" / name;

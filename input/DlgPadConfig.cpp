@@ -6,7 +6,6 @@
 #include <string>
 
 #include "input/PadClashes.h"
-#include "input/PadReadings.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
@@ -45,11 +44,6 @@ constexpr struct {
     {IDC_PAD_BUTTON_B, CPadPressReader::List::B}, {IDC_PAD_BUTTON_C, CPadPressReader::List::C},
     {IDC_PAD_BUTTON_D, CPadPressReader::List::D},
 };
-
-// A reading every 30 ms, about 30 a second: even a quick tap is down for several readings,
-// and a held button lights its list without a visible delay.
-constexpr UINT_PTR kPadTimer = 1;
-constexpr UINT kPadReadingMs = 30;
 
 // The made controls, in dialog units: the gap between a list and its mark, and the
 // frame's inner margin right of the marks; the lines below the frame, each room for two
@@ -192,8 +186,7 @@ BOOL CDlgPadConfig::OnInitDialog() {
     AddTooltips();
     AddNotes();
     m_litLabels.Attach(m_hWnd, kButtonLists, kGameButtonCount);
-    // The window of an earlier DoModal of this object took its timer along.
-    m_readingPads = false;
+    m_liveCheck.Attach(m_hWnd);
 
     m_padIndex = 0;
     ShowPad(0);
@@ -436,7 +429,7 @@ void CDlgPadConfig::OnButtonChange() {
 }
 
 CPadPressReader::List CDlgPadConfig::FocusedList() const {
-    if (::GetActiveWindow() != m_hWnd)
+    if (!m_liveCheck.InFront())
         return CPadPressReader::List::None;
     HWND focus = ::GetFocus();
     for (const auto& list : kReaderLists) {
@@ -449,51 +442,31 @@ CPadPressReader::List CDlgPadConfig::FocusedList() const {
 LRESULT CDlgPadConfig::OnActivate(WPARAM wParam, LPARAM) {
     // The dialog's own handling gives the focus back to the control that had it.
     const LRESULT result = Default();
-    if (LOWORD(wParam) != WA_INACTIVE)
-        StartReadingPads();
-    else
-        StopReadingPads();
+    m_liveCheck.OnActivate(wParam);
     return result;
 }
 
-void CDlgPadConfig::StartReadingPads() {
-    if (m_readingPads)
-        return;
-    // What is held now was held before the window became active: the first reading only
-    // notes it.
-    m_padPresses.Forget();
-    m_live.Forget();
-    m_readingPads = ::SetTimer(m_hWnd, kPadTimer, kPadReadingMs, nullptr) != 0;
-    ReadPads();
-}
-
 LRESULT CDlgPadConfig::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == kPadTimer)
-        ReadPads();
+    m_liveCheck.OnTimer(wParam);
     return 0;
 }
 
-void CDlgPadConfig::StopReadingPads() {
-    if (m_readingPads)
-        ::KillTimer(m_hWnd, kPadTimer);
-    m_readingPads = false;
-    m_litLabels.Light(0);
-    ShowNote(CPadLiveCheck::Note{});
+// What is held when the reading starts again was held before: the first reading only
+// notes it.
+void CDlgPadConfig::ForgetHeldButtons() {
+    m_padPresses.Forget();
+    m_live.Forget();
 }
 
-void CDlgPadConfig::ReadPads() {
-    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
-    // so a moment in which another window is active cannot end the reading. What is held
-    // when the window is active again was held before.
-    if (::GetActiveWindow() != m_hWnd) {
-        m_padPresses.Forget();
-        m_live.Forget();
+void CDlgPadConfig::TakeReading(bool inFront) {
+    if (!inFront) {
+        ForgetHeldButtons();
         m_litLabels.Light(0);
         ShowNote(CPadLiveCheck::Note{});
         return;
     }
     CPadPressReader::Readings pads;
-    ::ReadPads(pads);
+    m_pads.Read(pads);
     const CPadPressReader::Action action = m_padPresses.Read(FocusedList(), m_shownPad, pads);
     switch (action.kind) {
     case CPadPressReader::Action::Kind::None:
@@ -524,7 +497,7 @@ void CDlgPadConfig::ReadPads() {
 }
 
 void CDlgPadConfig::OnOK() {
-    StopReadingPads();
+    m_liveCheck.Stop();
     UpdateData(TRUE);
     KeepShownPad();
     std::memcpy(g_config.PadButtonAssign, m_buttons, sizeof m_buttons);

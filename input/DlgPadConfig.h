@@ -16,8 +16,10 @@
 #include "config/ConfigData.h"
 #include "input/BoldFont.h"
 #include "input/LitLabels.h"
+#include "input/LiveCheckTimer.h"
 #include "input/PadLiveCheck.h"
 #include "input/PadPressReader.h"
+#include "input/SystemPads.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
@@ -75,17 +77,22 @@ class CDlgPadConfig : public CDialog {
     void ShowNote(const CPadLiveCheck::Note& note);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
 
-    // The pads are read only while the window is active.
+    // The pads are read only while the window is in front.
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
-    void StartReadingPads();
-    void StopReadingPads();
+    void ForgetHeldButtons();
     CPadPressReader::List FocusedList() const;
-    void ReadPads();
+    // One reading of the pads: what a press chooses, what lights, what the line says.
+    void TakeReading(bool inFront);
 
     CPadPressReader m_padPresses;
     CPadLiveCheck m_live;
-    bool m_readingPads = false;
+    CSystemPads m_pads;
+    CLiveCheckTimer m_liveCheck{[this] {
+                                    m_pads.LookAgain();
+                                    ForgetHeldButtons();
+                                },
+                                [this](bool inFront) { TakeReading(inFront); }};
     HWND m_tips = nullptr;
     CBoldFont m_markFont;
     CLitLabels m_litLabels;

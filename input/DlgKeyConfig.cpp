@@ -1,7 +1,5 @@
 #include "input/DlgKeyConfig.h"
 
-#include <commctrl.h>
-
 #include <cstring>
 #include <string>
 
@@ -164,15 +162,7 @@ void CDlgKeyConfig::ShowClashes() {
         if (tip == m_clashTips[row])
             continue;
         m_clashTips[row] = tip;
-        if (m_rowTips == nullptr)
-            continue;
-        std::wstring text = SjisToUtf16(m_clashTips[row].GetString());
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(kRows[row].labelId);
-        tool.lpszText = text.data();
-        ::SendMessageW(m_rowTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        m_rowTips.SetText(static_cast<UINT_PTR>(kRows[row].labelId), SjisToUtf16(tip.GetString()));
     }
     ShowLegend(m_focusedRow);
 }
@@ -223,42 +213,19 @@ void CDlgKeyConfig::PlaceExplanation() {
 }
 
 void CDlgKeyConfig::AddRowTips() {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    m_rowTips =
-        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (m_rowTips == nullptr)
-        return;
     // A static lets the mouse through to the dialog, so each tip is a rectangle of the
     // dialog's, the label's own; PlaceRowTips gives it its place.
-    for (const Row& row : kRows) {
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(row.labelId);
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(m_rowTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    m_rowTips.Create(m_hWnd);
+    for (const Row& row : kRows)
+        m_rowTips.AddForRect(static_cast<UINT_PTR>(row.labelId), L"");
     PlaceRowTips();
 }
 
 void CDlgKeyConfig::PlaceRowTips() {
-    if (m_rowTips == nullptr)
-        return;
-    // The dialog's font is one that has the glyphs of its Japanese texts.
-    ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
-    ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
-    for (const Row& row : kRows) {
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(row.labelId);
-        tool.rect = CDialogGeometry(m_hWnd).ChildRect(row.labelId);
-        ::SendMessageW(m_rowTips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    m_rowTips.Fit(CDpi::OfWindow(m_hWnd));
+    const CDialogGeometry geometry(m_hWnd);
+    for (const Row& row : kRows)
+        m_rowTips.Place(static_cast<UINT_PTR>(row.labelId), geometry.ChildRect(row.labelId));
 }
 
 LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {

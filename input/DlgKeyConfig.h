@@ -21,6 +21,7 @@
 #include "input/KeyClashes.h"
 #include "input/KeyRowLabel.h"
 #include "input/LiveCheckTimer.h"
+#include "input/ToolTips.h"
 #include "input/TriedKeys.h"
 #include "res/resource.h"
 #include "ui/DataExchange.h"
@@ -128,7 +129,7 @@ class CDlgKeyConfig : public CDialog {
     CKeyRowLabel m_rowLabels[kRowCount];
     CKeyRowLabel m_legendMark;
     CTriedKeys m_triedKeys{m_keys};
-    HWND m_rowTips = nullptr;
+    CToolTips m_rowTips;
     CString m_clashTips[kRowCount];
     int m_focusedRow = -1;
     CLiveCheckTimer m_liveCheck{[] {}, [this](bool inFront) { ReadHeldKeys(inFront); }};

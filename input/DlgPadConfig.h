@@ -13,6 +13,9 @@
 // is held on the shown pad light their labels, and a press that lights nothing, or a held
 // button that a list cannot take yet, is named on the live check's line.
 
+#include <cstddef>
+#include <utility>
+
 #include "config/ConfigData.h"
 #include "input/BoldFont.h"
 #include "input/LitLabels.h"
@@ -20,6 +23,7 @@
 #include "input/PadLiveCheck.h"
 #include "input/PadPressReader.h"
 #include "input/SystemPads.h"
+#include "input/ToolTips.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
@@ -50,6 +54,9 @@ class CDlgPadConfig : public CDialog {
     const MessageTable* GetMessageTable() const override;
 
   private:
+    template <std::size_t... ListIndex>
+    static const MessageTable* BuildMessageTable(const MessageTable* base,
+                                                 std::index_sequence<ListIndex...>);
     void OnPadChange();
     void OnButtonChange();
     // The five lists beside their labels, at their widths and dropped heights in pixels
@@ -57,11 +64,9 @@ class CDlgPadConfig : public CDialog {
     void PlaceLists(UINT dpi);
     // Each list says that a press on a pad chooses too.
     void AddTooltips();
-    // The tooltip in the dialog's font, as wide as `dpi` makes it.
-    void FitTooltip(UINT dpi);
     // A dropped list's tooltip would cover the list: none while it is down.
-    void OnListDropDown();
-    void OnListCloseUp();
+    void OnListDropDown() { m_tips.Activate(false); }
+    void OnListCloseUp() { m_tips.Activate(true); }
     // Moved to a display of another scale: the suggested rectangle, the lists again.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Shown values back into the working copy, at the pad shown until now.
@@ -72,6 +77,7 @@ class CDlgPadConfig : public CDialog {
     void AddNotes();
     void PlaceNotes();
     void GrowToHoldNotes();
+    void WidenForMarks();
     // The marks after any change of the shown lists.
     void UpdateMarks();
     void ShowNote(const CPadLiveCheck::Note& note);
@@ -93,7 +99,7 @@ class CDlgPadConfig : public CDialog {
                                     ForgetHeldButtons();
                                 },
                                 [this](bool inFront) { TakeReading(inFront); }};
-    HWND m_tips = nullptr;
+    CToolTips m_tips;
     CBoldFont m_markFont;
     CLitLabels m_litLabels;
     // What the live check's line says now, to write it only when that changes.

@@ -312,10 +312,12 @@ TEST_F(PadPressTest, AHeldButtonThatKeepsAListWaitingIsNamed) {
         return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
                "ボタン3（パッド1）が押されたままです。\n離してから押すと選べます。";
     });
+    // Let go, it is what it was from the pad list: a press of the shown pad that no list
+    // uses (pad 1's lists have buttons 1, 4, 7 and 10).
     m_pads.AddRelease(m_driver, 1, 3);
-    m_driver.WaitFor("no longer named", [this] {
+    m_driver.WaitFor("no longer held, named as unused", [this] {
         return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
-               "パッドのボタンを押すと、その欄が光ります。";
+               "ボタン3（パッド1）: どの欄にも\n使われていません。";
     });
     m_pads.AddPress(m_driver, 1, 3);
     WaitChosen(IDC_PAD_BUTTON_A, 2, IDC_PAD_BUTTON_B);

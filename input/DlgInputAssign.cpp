@@ -1,8 +1,10 @@
 #include "input/DlgInputAssign.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
-#include "input/PadReadings.h"
+#include "input/DialogGeometry.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/Dpi.h"
@@ -15,19 +17,17 @@ int PlayerList(int input) {
     return IDC_ASSIGN_KEYBOARD1 + input;
 }
 
-// A reading every 30 ms, about 30 a second, as the pad window reads.
-constexpr UINT_PTR kInputTimer = 1;
-constexpr UINT kReadingMs = 30;
-
-// The hint's gap below the lowest control and its margins, in dialog units.
+// The hint's gap below the lowest control and its margins, and a line of it, in dialog
+// units.
 constexpr int kHintGap = 6;
 constexpr int kHintMargin = 7;
-constexpr int kHintHeight = 8;
+constexpr int kHintLineHeight = 8;
 
-RECT Units(HWND dialog, int left, int top, int right, int bottom) {
-    RECT rect = {left, top, right, bottom};
-    ::MapDialogRect(dialog, &rect);
-    return rect;
+int LineCount(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    ::GetWindowTextW(control, text.data(), length + 1);
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
 }
 } // namespace
 
@@ -70,8 +70,7 @@ BOOL CDlgInputAssign::OnInitDialog() {
         lists[i] = PlayerList(i);
     m_litLabels.Attach(m_hWnd, lists, kInputCount);
     m_live = CInputLiveCheck(g_config.KeyAssign);
-    // The window of an earlier DoModal of this object took its timer along.
-    m_reading = false;
+    m_liveCheck.Attach(m_hWnd);
     AddHint();
     UpdateData(FALSE);
     return TRUE;
@@ -86,37 +85,26 @@ void CDlgInputAssign::AddHint() {
         return;
     ::SendMessageW(hint, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
     GetDlgItem(IDC_ASSIGN_HINT)->SetWindowText(CString::FromResource(IDS_ASSIGN_HINT));
-    const LONG needed = PlaceHint();
-    RECT client = {};
-    ::GetClientRect(m_hWnd, &client);
-    if (needed > client.bottom) {
-        RECT window = {};
-        ::GetWindowRect(m_hWnd, &window);
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
-                       window.bottom - window.top + needed - client.bottom,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    CDialogGeometry(m_hWnd).GrowToHold(PlaceHint());
 }
 
 LONG CDlgInputAssign::PlaceHint() {
     HWND hint = ::GetDlgItem(m_hWnd, IDC_ASSIGN_HINT);
+    const CDialogGeometry geometry(m_hWnd);
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     LONG lowest = 0;
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (child == hint)
-            continue;
-        RECT rect = {};
-        ::GetWindowRect(child, &rect);
-        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-        if (rect.bottom > lowest)
-            lowest = rect.bottom;
+        if (child != hint)
+            lowest = std::max(lowest, geometry.ChildRect(child).bottom);
     }
-    const RECT gap = Units(m_hWnd, kHintMargin, kHintGap, kHintMargin, kHintHeight);
-    ::MoveWindow(hint, gap.left, lowest + gap.top, client.right - 2 * gap.left, gap.bottom,
+    const int margin = geometry.Across(kHintMargin);
+    const int gap = geometry.Down(kHintGap);
+    const int height = geometry.Down(kHintLineHeight * LineCount(hint));
+    ::MoveWindow(hint, margin, lowest + gap, client.right - 2 * margin, height,
                  ::IsWindowVisible(m_hWnd));
-    return lowest + gap.top + gap.bottom + gap.top;
+    return lowest + gap + height + gap;
 }
 
 LRESULT CDlgInputAssign::OnDpiChanged(WPARAM, LPARAM lParam) {
@@ -138,56 +126,25 @@ LRESULT CDlgInputAssign::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CDlgInputAssign::PreTranslateMessage(MSG* msg) {
-    if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)
-        return CDialog::PreTranslateMessage(msg);
-    switch (msg->wParam) {
-    // Moving on, closing and opening a list stay the keyboard's.
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
-    case VK_F4:
-        return FALSE;
-    default:
-        break;
-    }
-    HWND list = msg->hwnd;
-    const bool inClosedList = ::GetParent(list) == m_hWnd &&
-                              ::GetDlgCtrlID(list) >= PlayerList(0) &&
-                              ::GetDlgCtrlID(list) <= PlayerList(kInputCount - 1) &&
-                              !::SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0);
-    // A key of a set is being tried: it lights its keyboard's row and changes no list.
-    return inClosedList && m_live.KeyboardOf(static_cast<std::uint32_t>(msg->wParam)) >= 0;
+    if (m_triedKeys.Holds(*msg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(msg);
 }
 
 LRESULT CDlgInputAssign::OnActivate(WPARAM wParam, LPARAM) {
     // The dialog's own handling gives the focus back to the control that had it.
     const LRESULT result = Default();
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        StopReading();
-    } else if (!m_reading) {
-        m_reading = ::SetTimer(m_hWnd, kInputTimer, kReadingMs, nullptr) != 0;
-        ReadInputs();
-    }
+    m_liveCheck.OnActivate(wParam);
     return result;
 }
 
 LRESULT CDlgInputAssign::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == kInputTimer)
-        ReadInputs();
+    m_liveCheck.OnTimer(wParam);
     return 0;
 }
 
-void CDlgInputAssign::StopReading() {
-    if (m_reading)
-        ::KillTimer(m_hWnd, kInputTimer);
-    m_reading = false;
-    m_litLabels.Light(0);
-}
-
-void CDlgInputAssign::ReadInputs() {
-    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
-    // so a moment in which another window is active cannot end the live check.
-    if (::GetActiveWindow() != m_hWnd) {
+void CDlgInputAssign::ReadInputs(bool inFront) {
+    if (!inFront) {
         m_litLabels.Light(0);
         return;
     }
@@ -198,12 +155,12 @@ void CDlgInputAssign::ReadInputs() {
             down.set(static_cast<size_t>(key));
     }
     CPadPressReader::Readings pads;
-    ReadPads(pads);
+    m_pads.Read(pads);
     m_litLabels.Light(m_live.InUse(down, pads));
 }
 
 void CDlgInputAssign::OnOK() {
-    StopReading();
+    m_liveCheck.Stop();
     UpdateData(TRUE);
     for (int i = 0; i < kInputCount; ++i)
         m_players[i] = ValueFromSelection(m_selections[i], m_players[i]);

@@ -5,13 +5,15 @@
 //
 // While the window is active it reads the keyboard and the pads about 30 times a second:
 // an input's label lights while a key of its set of eight, or any button of its pad, is
-// down, so a player with several pads sees which one is which. The keys of both sets do
-// not reach the lists (an arrow key would change the focused list), but while a list is
-// dropped every key works on it as usual.
+// down, so a player with several pads sees which one is which. The keys of both sets are
+// being tried and do not reach the window (CTriedKeys).
 
 #include "config/ConfigData.h"
 #include "input/InputLiveCheck.h"
 #include "input/LitLabels.h"
+#include "input/LiveCheckTimer.h"
+#include "input/SystemPads.h"
+#include "input/TriedKeys.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
@@ -49,10 +51,12 @@ class CDlgInputAssign : public CDialog {
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
-    void StopReading();
-    void ReadInputs();
+    void ReadInputs(bool inFront);
 
     CInputLiveCheck m_live{g_config.KeyAssign};
     CLitLabels m_litLabels;
-    bool m_reading = false;
+    CTriedKeys m_triedKeys{g_config.KeyAssign};
+    CSystemPads m_pads;
+    CLiveCheckTimer m_liveCheck{[this] { m_pads.LookAgain(); },
+                                [this](bool inFront) { ReadInputs(inFront); }};
 };

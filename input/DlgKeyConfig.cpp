@@ -1,12 +1,12 @@
 #include "input/DlgKeyConfig.h"
 
-#include <commctrl.h>
-
 #include <cstring>
 #include <string>
 
 #include "input/DlgKBKeyGet.h"
+#include "input/DialogGeometry.h"
 #include "input/KeyCode2Str.h"
+#include "input/LitLabels.h"
 #include "res/resource.h"
 #include "ui/Dpi.h"
 #include "ui/ResourceLanguage.h"
@@ -16,13 +16,11 @@ IMPLEMENT_DYNAMIC(CDlgKeyConfig, CDialog)
 
 namespace {
 
-// About 30 readings a second: a tap lights its row for a few of them.
-constexpr UINT_PTR kKeyTimer = 1;
-constexpr UINT kKeyReadingMs = 33;
-
-// The lines under the two groups, in dialog units: the mark, what it means after it, and
-// below them the line about keys held together. They reach right up to the reset button,
-// whose place the template of the language in use gives.
+// The lines under the two groups, in dialog units: the mark, what it means after it (or,
+// while a marked row's button has the focus, which rows share its key), and below them the
+// lines about keys held together and keys being tried. They reach right up to the reset
+// button, whose place the template of the language in use gives; the window grows to hold
+// the last.
 constexpr struct {
     int id;
     UINT textId; // 0: the mark, which has no text
@@ -31,9 +29,11 @@ constexpr struct {
     {IDC_KEY_LEGEND_MARK, 0, 9, 167, 10, 8},
     {IDC_KEY_LEGEND, IDS_KEY_LEGEND, 21, 167, 0, 8},
     {IDC_KEY_GHOSTING, IDS_KEY_GHOSTING, 9, 177, 0, 8},
+    {IDC_KEY_TRYING, IDS_KEY_TRYING, 9, 187, 0, 8},
 };
-// Between a line's end and the reset button.
+// Between a line's end and the reset button; below the last line.
 constexpr int kGapToButton = 4;
+constexpr int kBottomMargin = 5;
 
 bool IsDown(int key) {
     return (::GetAsyncKeyState(key) & 0x8000) != 0;
@@ -41,19 +41,6 @@ bool IsDown(int key) {
 
 std::uint8_t LowByte(std::uint32_t code) {
     return static_cast<std::uint8_t>(code & 0xFF);
-}
-
-RECT DialogUnits(HWND dialog, int x, int y, int width, int height) {
-    RECT rect = {x, y, x + width, y + height};
-    ::MapDialogRect(dialog, &rect);
-    return rect;
-}
-
-RECT ChildRect(HWND dialog, HWND child) {
-    RECT rect = {};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
 }
 
 } // namespace
@@ -69,6 +56,9 @@ const MessageTable* CDlgKeyConfig::BuildMessageTable(const MessageTable* base,
                                                      std::index_sequence<RowIndex...>) {
     static const MessageEntry entries[] = {
         OnControlEntry(BN_CLICKED, kRows[RowIndex].buttonId, &CDlgKeyConfig::OnChange<RowIndex>)...,
+        OnControlEntry(BN_SETFOCUS, kRows[RowIndex].buttonId,
+                       &CDlgKeyConfig::OnRowFocus<RowIndex>)...,
+        OnControlEntry(BN_KILLFOCUS, kRows[RowIndex].buttonId, &CDlgKeyConfig::OnRowBlur)...,
         OnControlEntry(BN_CLICKED, IDC_KEY_DEFAULTS, &CDlgKeyConfig::OnResetKeys),
         OnCommandEntry(IDOK, &CDlgKeyConfig::OnCommit),
         OnMessageEntry(WM_ACTIVATE, &CDlgKeyConfig::OnActivate),
@@ -92,10 +82,18 @@ void CDlgKeyConfig::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgKeyConfig::OnInitDialog() {
     CDialog::OnInitDialog();
-    for (int i = 0; i < kRowCount; ++i)
+    for (int i = 0; i < kRowCount; ++i) {
         m_rowLabels[i].Attach(::GetDlgItem(m_hWnd, kRows[i].labelId));
-    // The window of an earlier DoModal of this object took its timer along.
-    m_readingKeys = false;
+        // The buttons tell of their focus, for the legend line to name a marked row's
+        // clash to a keyboard player.
+        HWND button = ::GetDlgItem(m_hWnd, kRows[i].buttonId);
+        ::SetWindowLongPtrW(button, GWL_STYLE, ::GetWindowLongPtrW(button, GWL_STYLE) | BS_NOTIFY);
+    }
+    // The tips of an earlier DoModal of this object went with its window.
+    m_focusedRow = -1;
+    for (CString& tip : m_clashTips)
+        tip = CString();
+    m_liveCheck.Attach(m_hWnd);
     AddExplanation();
     AddRowTips();
     RefreshLabels();
@@ -125,6 +123,9 @@ void CDlgKeyConfig::RefreshLabels() {
     }
     UpdateData(FALSE);
     ShowClashes();
+    // What changed shows now, ahead of what the closing capture window leaves in the
+    // queue (activation, focus, the live check's timer).
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 CString CDlgKeyConfig::ClashTip(const CKeyClashes& clashes, int row) const {
@@ -156,16 +157,27 @@ void CDlgKeyConfig::ShowClashes() {
     const CKeyClashes clashes(m_keys);
     for (int row = 0; row < kRowCount; ++row) {
         m_rowLabels[row].SetMarked(clashes.Clashes(kRows[row].entry));
-        if (m_rowTips == nullptr)
+        const CString tip = ClashTip(clashes, row);
+        // The tips start empty, as a row without a clash has it.
+        if (tip == m_clashTips[row])
             continue;
-        std::wstring text = SjisToUtf16(ClashTip(clashes, row).GetString());
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(kRows[row].labelId);
-        tool.lpszText = text.data();
-        ::SendMessageW(m_rowTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        m_clashTips[row] = tip;
+        m_rowTips.SetText(static_cast<UINT_PTR>(kRows[row].labelId), SjisToUtf16(tip.GetString()));
     }
+    ShowLegend(m_focusedRow);
+}
+
+void CDlgKeyConfig::ShowLegend(int row) {
+    m_focusedRow = row;
+    const bool naming = row >= 0 && row < kRowCount && !m_clashTips[row].IsEmpty();
+    const CString text = naming ? m_clashTips[row] : CString::FromResource(IDS_KEY_LEGEND);
+    CWnd* legend = GetDlgItem(IDC_KEY_LEGEND);
+    if (legend == nullptr)
+        return;
+    CString shown;
+    legend->GetWindowText(shown);
+    if (shown != text)
+        legend->SetWindowText(text);
 }
 
 void CDlgKeyConfig::AddExplanation() {
@@ -186,54 +198,34 @@ void CDlgKeyConfig::AddExplanation() {
 }
 
 void CDlgKeyConfig::PlaceExplanation() {
-    const RECT button = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, IDC_KEY_DEFAULTS));
-    const RECT gap = DialogUnits(m_hWnd, 0, 0, kGapToButton, 0);
+    const CDialogGeometry geometry(m_hWnd);
+    const RECT button = geometry.ChildRect(IDC_KEY_DEFAULTS);
+    LONG bottom = 0;
     for (const auto& line : kExplanation) {
-        RECT place = DialogUnits(m_hWnd, line.x, line.y, line.width, line.height);
+        RECT place = geometry.Units(line.x, line.y, line.width, line.height);
         if (line.width == 0)
-            place.right = button.left - gap.right;
+            place.right = button.left - geometry.Across(kGapToButton);
         ::MoveWindow(::GetDlgItem(m_hWnd, line.id), place.left, place.top, place.right - place.left,
                      place.bottom - place.top, TRUE);
+        bottom = place.bottom;
     }
+    geometry.GrowToHold(bottom + geometry.Down(kBottomMargin));
 }
 
 void CDlgKeyConfig::AddRowTips() {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    m_rowTips =
-        ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                          nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (m_rowTips == nullptr)
-        return;
     // A static lets the mouse through to the dialog, so each tip is a rectangle of the
     // dialog's, the label's own; PlaceRowTips gives it its place.
-    for (const Row& row : kRows) {
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_SUBCLASS;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(row.labelId);
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(m_rowTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    m_rowTips.Create(m_hWnd);
+    for (const Row& row : kRows)
+        m_rowTips.AddForRect(static_cast<UINT_PTR>(row.labelId), L"");
     PlaceRowTips();
 }
 
 void CDlgKeyConfig::PlaceRowTips() {
-    if (m_rowTips == nullptr)
-        return;
-    // The dialog's font is one that has the glyphs of its Japanese texts.
-    ::SendMessageW(m_rowTips, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0), FALSE);
-    ::SendMessageW(m_rowTips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, CDpi::OfWindow(m_hWnd)));
-    for (const Row& row : kRows) {
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = m_hWnd;
-        tool.uId = static_cast<UINT_PTR>(row.labelId);
-        tool.rect = ChildRect(m_hWnd, ::GetDlgItem(m_hWnd, row.labelId));
-        ::SendMessageW(m_rowTips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    m_rowTips.Fit(CDpi::OfWindow(m_hWnd));
+    const CDialogGeometry geometry(m_hWnd);
+    for (const Row& row : kRows)
+        m_rowTips.Place(static_cast<UINT_PTR>(row.labelId), geometry.ChildRect(row.labelId));
 }
 
 LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
@@ -269,35 +261,20 @@ void CDlgKeyConfig::OnResetKeys() {
 LRESULT CDlgKeyConfig::OnActivate(WPARAM wParam, LPARAM) {
     // The dialog manager keeps the focus across activations.
     Default();
-    if (LOWORD(wParam) == WA_INACTIVE) {
-        StopReadingKeys();
-    } else if (!m_readingKeys) {
-        m_readingKeys = ::SetTimer(m_hWnd, kKeyTimer, kKeyReadingMs, nullptr) != 0;
-        ReadHeldKeys();
-    }
+    m_liveCheck.OnActivate(wParam);
     return 0;
 }
 
 LRESULT CDlgKeyConfig::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == kKeyTimer)
-        ReadHeldKeys();
+    m_liveCheck.OnTimer(wParam);
     return 0;
 }
 
-void CDlgKeyConfig::ReadHeldKeys() {
-    // Only the foreground window's keys are the player's.
-    const bool reading = m_readingKeys && ::GetForegroundWindow() == m_hWnd;
+void CDlgKeyConfig::ReadHeldKeys(bool inFront) {
     for (int row = 0; row < kRowCount; ++row) {
         const std::uint8_t key = LowByte(m_keys[kRows[row].entry]);
-        m_rowLabels[row].SetLit(reading && key != 0 && IsDown(key));
+        m_rowLabels[row].SetLit(inFront && key != 0 && IsDown(key));
     }
-}
-
-void CDlgKeyConfig::StopReadingKeys() {
-    if (m_readingKeys)
-        ::KillTimer(m_hWnd, kKeyTimer);
-    m_readingKeys = false;
-    ReadHeldKeys();
 }
 
 LRESULT CDlgKeyConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
@@ -305,33 +282,19 @@ LRESULT CDlgKeyConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
     for (const CKeyRowLabel& row : m_rowLabels) {
         if (row.GetSafeHwnd() != label || !row.IsLit())
             continue;
-        // Lit as a selection is shown: the system's own colours, in any theme.
-        const auto dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-        ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_HIGHLIGHT));
+        return reinterpret_cast<LRESULT>(CLitLabels::LitColours(reinterpret_cast<HDC>(wParam)));
     }
     return Default();
 }
 
-bool CDlgKeyConfig::IsSetToARow(WPARAM key) const {
-    for (std::uint32_t code : m_keys) {
-        if (LowByte(code) == (key & 0xFF))
-            return true;
-    }
-    return false;
-}
-
 BOOL CDlgKeyConfig::PreTranslateMessage(MSG* msg) {
-    const bool keyMessage = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP;
-    if (keyMessage && (msg->wParam == VK_SPACE || msg->wParam == VK_RETURN) &&
-        IsSetToARow(msg->wParam))
+    if (m_triedKeys.Holds(*msg))
         return TRUE;
     return CDialog::PreTranslateMessage(msg);
 }
 
 void CDlgKeyConfig::OnCommit() {
-    StopReadingKeys();
+    m_liveCheck.Stop();
     std::memcpy(g_config.KeyAssign, m_keys, sizeof m_keys);
     CDialog::OnOK();
 }

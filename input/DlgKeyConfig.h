@@ -6,8 +6,9 @@
 //
 // Two checks a player makes before a match, both without changing any key:
 // - A row whose key is also set for another row, on either keyboard, carries a mark after
-//   its label, and pointing at it says which other rows share the key. The marks follow
-//   every change at once; a line under the groups says what the mark means.
+//   its label, and pointing at it, or giving its button the keyboard focus, says which
+//   other rows share the key. The marks follow every change at once; a line under the
+//   groups says what the mark means, and names the rows while a marked row has the focus.
 // - While the window is active, holding keys lights the rows set to them, several at once,
 //   so that two players can try all their keys together: a held key whose row stays dark
 //   is one the keyboard does not report while the others are held.
@@ -19,6 +20,9 @@
 #include "config/ConfigData.h"
 #include "input/KeyClashes.h"
 #include "input/KeyRowLabel.h"
+#include "input/LiveCheckTimer.h"
+#include "input/ToolTips.h"
+#include "input/TriedKeys.h"
 #include "res/resource.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
@@ -80,8 +84,8 @@ class CDlgKeyConfig : public CDialog {
     BOOL OnInitDialog() override;
     // Escape and the close box commit like OK: the window has no way out without it.
     void OnCancel() override;
-    // A key set to a row is being tried, not meant for the window: Space and Enter would
-    // press the focused button (and "でふぉに戻す" has the first focus).
+    // A key set to a row is being tried, not meant for the window (CTriedKeys): Space and
+    // Enter would press the focused button, and "でふぉに戻す" has the first focus.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     const MessageTable* GetMessageTable() const override;
@@ -91,6 +95,8 @@ class CDlgKeyConfig : public CDialog {
     static const MessageTable* BuildMessageTable(const MessageTable* base,
                                                  std::index_sequence<RowIndex...>);
     template <std::size_t RowIndex> void OnChange() { CaptureKey(kRows[RowIndex].entry); }
+    template <std::size_t RowIndex> void OnRowFocus() { ShowLegend(static_cast<int>(RowIndex)); }
+    void OnRowBlur() { ShowLegend(-1); }
 
     void CaptureKey(int entry);
     void OnResetKeys();
@@ -102,6 +108,9 @@ class CDlgKeyConfig : public CDialog {
     // The marks and the tips that name the other rows, from m_keys.
     void ShowClashes();
     CString ClashTip(const CKeyClashes& clashes, int row) const;
+    // The legend line: what a mark means, or while the button of marked `row` has the
+    // focus (-1: none has), which rows share its key.
+    void ShowLegend(int row);
     // The explaining lines under the groups and the row tips: made when the window opens,
     // placed in dialog units again when its scale changes.
     void AddExplanation();
@@ -110,17 +119,18 @@ class CDlgKeyConfig : public CDialog {
     void PlaceRowTips();
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
-    // The live check reads the keys about 30 times a second, only while the window is
-    // active: the capture window, once open, owns the keys.
+    // The live check reads the keys only while the window is in front: the capture
+    // window, once open, owns the keys.
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
-    void ReadHeldKeys();
-    void StopReadingKeys();
+    void ReadHeldKeys(bool inFront);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
-    bool IsSetToARow(WPARAM key) const;
 
     CKeyRowLabel m_rowLabels[kRowCount];
     CKeyRowLabel m_legendMark;
-    HWND m_rowTips = nullptr;
-    bool m_readingKeys = false;
+    CTriedKeys m_triedKeys{m_keys};
+    CToolTips m_rowTips;
+    CString m_clashTips[kRowCount];
+    int m_focusedRow = -1;
+    CLiveCheckTimer m_liveCheck{[] {}, [this](bool inFront) { ReadHeldKeys(inFront); }};
 };

@@ -1,12 +1,12 @@
 #include "input/DlgPadConfig.h"
 
-#include <commctrl.h>
-
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
+#include "input/DialogGeometry.h"
 #include "input/PadClashes.h"
-#include "input/PadReadings.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
@@ -46,18 +46,13 @@ constexpr struct {
     {IDC_PAD_BUTTON_D, CPadPressReader::List::D},
 };
 
-// A reading every 30 ms, about 30 a second: even a quick tap is down for several readings,
-// and a held button lights its list without a visible delay.
-constexpr UINT_PTR kPadTimer = 1;
-constexpr UINT kPadReadingMs = 30;
-
 // The made controls, in dialog units: the gap between a list and its mark, and the
 // frame's inner margin right of the marks; the lines below the frame, each room for two
-// lines of text, and the margin below them.
+// lines of text, a blank half line between them, and the margin below them.
 constexpr int kMarkGap = 3;
 constexpr int kFrameMargin = 4;
 constexpr int kNoteGap = 4;
-constexpr int kLegendGap = 2;
+constexpr int kLegendGap = 6;
 constexpr int kBottomMargin = 6;
 
 int Entry(int gameButton, int pad) {
@@ -72,26 +67,6 @@ void FillList(CWnd* dialog, int listId, const char* format, int count) {
         InsertComboItem(dialog, listId, i, item);
     }
     dialog->SendDlgItemMessage(listId, CB_SETCURSEL, 0);
-}
-
-RECT RectIn(HWND dialog, HWND child) {
-    RECT rect = {};
-    ::GetWindowRect(child, &rect);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-// `units` dialog units across, in the dialog's pixels.
-int AcrossUnits(HWND dialog, int units) {
-    RECT rect = {0, 0, units, 0};
-    ::MapDialogRect(dialog, &rect);
-    return rect.right;
-}
-
-int DownUnits(HWND dialog, int units) {
-    RECT rect = {0, 0, 0, units};
-    ::MapDialogRect(dialog, &rect);
-    return rect.bottom;
 }
 
 // The frame round the button lists.
@@ -149,30 +124,28 @@ bool HasTwoLines(HWND control) {
 
 CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
 
-const MessageTable* CDlgPadConfig::GetMessageTable() const {
+// For each of the five lists: its choice, and the tips kept off it while it is dropped.
+template <std::size_t... ListIndex>
+const MessageTable* CDlgPadConfig::BuildMessageTable(const MessageTable* base,
+                                                     std::index_sequence<ListIndex...>) {
     static const MessageEntry entries[] = {
-        OnControlEntry(CBN_SELCHANGE, IDC_PAD_INDEX, &CDlgPadConfig::OnPadChange),
-        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnButtonChange),
-        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnButtonChange),
-        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnButtonChange),
-        OnControlEntry(CBN_SELCHANGE, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnButtonChange),
-        OnControlEntry(CBN_DROPDOWN, IDC_PAD_INDEX, &CDlgPadConfig::OnListDropDown),
-        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnListDropDown),
-        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnListDropDown),
-        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnListDropDown),
-        OnControlEntry(CBN_DROPDOWN, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnListDropDown),
-        OnControlEntry(CBN_CLOSEUP, IDC_PAD_INDEX, &CDlgPadConfig::OnListCloseUp),
-        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_A, &CDlgPadConfig::OnListCloseUp),
-        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_B, &CDlgPadConfig::OnListCloseUp),
-        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_C, &CDlgPadConfig::OnListCloseUp),
-        OnControlEntry(CBN_CLOSEUP, IDC_PAD_BUTTON_D, &CDlgPadConfig::OnListCloseUp),
+        OnControlEntry(CBN_SELCHANGE, kLists[ListIndex],
+                       kLists[ListIndex] == IDC_PAD_INDEX ? &CDlgPadConfig::OnPadChange
+                                                          : &CDlgPadConfig::OnButtonChange)...,
+        OnControlEntry(CBN_DROPDOWN, kLists[ListIndex], &CDlgPadConfig::OnListDropDown)...,
+        OnControlEntry(CBN_CLOSEUP, kLists[ListIndex], &CDlgPadConfig::OnListCloseUp)...,
         OnMessageEntry(WM_DPICHANGED, &CDlgPadConfig::OnDpiChanged),
         OnMessageEntry(WM_ACTIVATE, &CDlgPadConfig::OnActivate),
         OnMessageEntry(WM_TIMER, &CDlgPadConfig::OnTimer),
         OnMessageEntry(WM_CTLCOLORSTATIC, &CDlgPadConfig::OnCtlColorStatic),
     };
-    static const MessageTable table(CDialog::GetMessageTable(), entries);
+    static const MessageTable table(base, entries);
     return &table;
+}
+
+const MessageTable* CDlgPadConfig::GetMessageTable() const {
+    return BuildMessageTable(CDialog::GetMessageTable(),
+                             std::make_index_sequence<std::size(kLists)>());
 }
 
 void CDlgPadConfig::DoDataExchange(CDataExchange* pDX) {
@@ -192,8 +165,7 @@ BOOL CDlgPadConfig::OnInitDialog() {
     AddTooltips();
     AddNotes();
     m_litLabels.Attach(m_hWnd, kButtonLists, kGameButtonCount);
-    // The window of an earlier DoModal of this object took its timer along.
-    m_readingPads = false;
+    m_liveCheck.Attach(m_hWnd);
 
     m_padIndex = 0;
     ShowPad(0);
@@ -219,49 +191,17 @@ void CDlgPadConfig::PlaceLists(UINT dpi) {
 }
 
 void CDlgPadConfig::AddTooltips() {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    m_tips = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                               nullptr, module, nullptr);
-    if (m_tips == nullptr)
+    if (!m_tips.Create(m_hWnd))
         return;
-    FitTooltip(CDpi::OfWindow(m_hWnd));
+    m_tips.Fit(CDpi::OfWindow(m_hWnd));
+    const HINSTANCE module = ::GetModuleHandleW(nullptr);
     for (const auto& list : kReaderLists) {
         const UINT textId =
             list.list == CPadPressReader::List::Pad ? IDS_TIP_PAD_LIST : IDS_TIP_BUTTON_LIST;
         // In the window's language, whatever the thread's UI language is.
-        std::wstring text = CResourceLanguage::String(module, textId);
-        TOOLINFOW tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = m_hWnd;
-        tool.uId = reinterpret_cast<UINT_PTR>(::GetDlgItem(m_hWnd, list.id));
-        tool.lpszText = text.data();
-        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        m_tips.AddForControl(::GetDlgItem(m_hWnd, list.id),
+                             CResourceLanguage::String(module, textId));
     }
-}
-
-void CDlgPadConfig::FitTooltip(UINT dpi) {
-    if (m_tips == nullptr)
-        return;
-    // The dialog's font is one that has the glyphs of its Japanese texts.
-    ::SendMessageW(m_tips, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
-    // Wide enough for the text at the dialog's scale, narrow enough to wrap a long one.
-    ::SendMessageW(m_tips, TTM_SETMAXTIPWIDTH, 0, CDpi::Scale(400, dpi));
-}
-
-void CDlgPadConfig::OnListDropDown() {
-    if (m_tips == nullptr)
-        return;
-    ::SendMessageW(m_tips, TTM_POP, 0, 0);
-    ::SendMessageW(m_tips, TTM_ACTIVATE, FALSE, 0);
-}
-
-void CDlgPadConfig::OnListCloseUp() {
-    if (m_tips != nullptr)
-        ::SendMessageW(m_tips, TTM_ACTIVATE, TRUE, 0);
 }
 
 LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
@@ -271,12 +211,13 @@ LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     // The window may not report its new DPI yet; the message names it.
     const UINT dpi = HIWORD(wParam);
     PlaceLists(dpi);
-    FitTooltip(dpi);
+    m_tips.Fit(dpi);
     m_markFont.MakeFrom(m_hWnd);
     for (int id : kMarks)
         SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_markFont.Get()), FALSE);
     for (int id : {IDC_PAD_NOTE, IDC_PAD_LEGEND})
         SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
+    WidenForMarks();
     UpdateMarks();
     PlaceNotes();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -297,6 +238,7 @@ void CDlgPadConfig::AddNotes() {
     make(IDC_PAD_NOTE, FontOf(m_hWnd));
     make(IDC_PAD_LEGEND, FontOf(m_hWnd));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), SW_SHOWNA);
+    WidenForMarks();
     PlaceNotes();
     GrowToHoldNotes();
 }
@@ -308,39 +250,61 @@ void CDlgPadConfig::PlaceNotes() {
     HWND frame = FrameOf(m_hWnd);
     if (frame == nullptr)
         return;
-    const RECT box = RectIn(m_hWnd, frame);
+    const CDialogGeometry geometry(m_hWnd);
+    const RECT box = geometry.ChildRect(frame);
     const int markLine = LineHeight(m_hWnd, m_markFont.Get());
     // Once the window shows, what a control leaves must be drawn again.
     const BOOL repaint = ::IsWindowVisible(m_hWnd);
     for (int b = 0; b < kGameButtonCount; ++b) {
-        const RECT list = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, kButtonLists[b]));
+        const RECT list = geometry.ChildRect(kButtonLists[b]);
         HWND mark = ::GetDlgItem(m_hWnd, kMarks[b]);
-        const int left = list.right + AcrossUnits(m_hWnd, kMarkGap);
-        const int right = box.right - AcrossUnits(m_hWnd, kFrameMargin);
+        const int left = list.right + geometry.Across(kMarkGap);
+        const int right = box.right - geometry.Across(kFrameMargin);
         const int height = HasTwoLines(mark) ? 2 * markLine : markLine;
         const int top = (list.top + list.bottom - height) / 2;
         ::MoveWindow(mark, left, top, right - left, height, repaint);
     }
     const int twoLines = 2 * LineHeight(m_hWnd, FontOf(m_hWnd));
-    const int noteTop = box.bottom + DownUnits(m_hWnd, kNoteGap);
+    const int noteTop = box.bottom + geometry.Down(kNoteGap);
     ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), box.left, noteTop, box.right - box.left,
                  twoLines, repaint);
-    const int legendTop = noteTop + twoLines + DownUnits(m_hWnd, kLegendGap);
+    const int legendTop = noteTop + twoLines + geometry.Down(kLegendGap);
     ::MoveWindow(::GetDlgItem(m_hWnd, IDC_PAD_LEGEND), box.left, legendTop, box.right - box.left,
                  twoLines, repaint);
 }
 
 void CDlgPadConfig::GrowToHoldNotes() {
-    const RECT legend = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, IDC_PAD_LEGEND));
-    const int needed = legend.bottom + DownUnits(m_hWnd, kBottomMargin);
-    RECT client = {}, window = {};
-    ::GetClientRect(m_hWnd, &client);
-    ::GetWindowRect(m_hWnd, &window);
-    if (needed <= client.bottom)
+    const CDialogGeometry geometry(m_hWnd);
+    geometry.GrowToHold(geometry.ChildRect(IDC_PAD_LEGEND).bottom + geometry.Down(kBottomMargin));
+}
+
+// The widest mark, one that names the three other lists, fits on one line right of the
+// lists: the frame, and the window with it, grow to hold it as far as the screen allows.
+void CDlgPadConfig::WidenForMarks() {
+    HWND frame = FrameOf(m_hWnd);
+    if (frame == nullptr)
         return;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
-                   window.bottom - window.top + needed - client.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int widest = 0;
+    for (unsigned others : {0xEu, 0xDu, 0xBu, 0x7u})
+        widest =
+            std::max(widest, TextWidth(m_hWnd, m_markFont.Get(),
+                                       FromResource(IDS_PAD_MARK, CPadClashes::Letters(others))));
+    const CDialogGeometry geometry(m_hWnd);
+    const RECT box = geometry.ChildRect(frame);
+    LONG listRight = 0;
+    for (int id : kButtonLists)
+        listRight = std::max(listRight, geometry.ChildRect(id).right);
+    const LONG needed =
+        listRight + geometry.Across(kMarkGap) + widest + geometry.Across(kFrameMargin);
+    if (needed <= box.right)
+        return;
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    const LONG margin = client.right - box.right;
+    geometry.WidenToHold(needed + margin);
+    ::GetClientRect(m_hWnd, &client);
+    const LONG right = std::min(needed, client.right - margin);
+    ::MoveWindow(frame, box.left, box.top, right - box.left, box.bottom - box.top, FALSE);
 }
 
 void CDlgPadConfig::UpdateMarks() {
@@ -349,7 +313,8 @@ void CDlgPadConfig::UpdateMarks() {
         shown[b] = static_cast<int>(SendDlgItemMessage(kButtonLists[b], CB_GETCURSEL));
     const CPadClashes clashes(shown);
     HWND frame = FrameOf(m_hWnd);
-    const RECT box = frame != nullptr ? RectIn(m_hWnd, frame) : RECT{};
+    const CDialogGeometry geometry(m_hWnd);
+    const RECT box = frame != nullptr ? geometry.ChildRect(frame) : RECT{};
     for (int b = 0; b < kGameButtonCount; ++b) {
         HWND mark = ::GetDlgItem(m_hWnd, kMarks[b]);
         const unsigned others = clashes.Others(b);
@@ -358,9 +323,9 @@ void CDlgPadConfig::UpdateMarks() {
             const std::string letters = CPadClashes::Letters(others);
             text = FromResource(IDS_PAD_MARK, letters);
             // Room from the list to the frame: a mark with several letters may need two lines.
-            const RECT list = RectIn(m_hWnd, ::GetDlgItem(m_hWnd, kButtonLists[b]));
-            const int room = box.right - AcrossUnits(m_hWnd, kFrameMargin) - list.right -
-                             AcrossUnits(m_hWnd, kMarkGap);
+            const RECT list = geometry.ChildRect(kButtonLists[b]);
+            const int room =
+                box.right - geometry.Across(kFrameMargin) - list.right - geometry.Across(kMarkGap);
             if (TextWidth(m_hWnd, m_markFont.Get(), text) > room)
                 text = FromResource(IDS_PAD_MARK_WRAPPED, letters);
         }
@@ -436,7 +401,7 @@ void CDlgPadConfig::OnButtonChange() {
 }
 
 CPadPressReader::List CDlgPadConfig::FocusedList() const {
-    if (::GetActiveWindow() != m_hWnd)
+    if (!m_liveCheck.InFront())
         return CPadPressReader::List::None;
     HWND focus = ::GetFocus();
     for (const auto& list : kReaderLists) {
@@ -449,51 +414,31 @@ CPadPressReader::List CDlgPadConfig::FocusedList() const {
 LRESULT CDlgPadConfig::OnActivate(WPARAM wParam, LPARAM) {
     // The dialog's own handling gives the focus back to the control that had it.
     const LRESULT result = Default();
-    if (LOWORD(wParam) != WA_INACTIVE)
-        StartReadingPads();
-    else
-        StopReadingPads();
+    m_liveCheck.OnActivate(wParam);
     return result;
 }
 
-void CDlgPadConfig::StartReadingPads() {
-    if (m_readingPads)
-        return;
-    // What is held now was held before the window became active: the first reading only
-    // notes it.
-    m_padPresses.Forget();
-    m_live.Forget();
-    m_readingPads = ::SetTimer(m_hWnd, kPadTimer, kPadReadingMs, nullptr) != 0;
-    ReadPads();
-}
-
 LRESULT CDlgPadConfig::OnTimer(WPARAM wParam, LPARAM) {
-    if (wParam == kPadTimer)
-        ReadPads();
+    m_liveCheck.OnTimer(wParam);
     return 0;
 }
 
-void CDlgPadConfig::StopReadingPads() {
-    if (m_readingPads)
-        ::KillTimer(m_hWnd, kPadTimer);
-    m_readingPads = false;
-    m_litLabels.Light(0);
-    ShowNote(CPadLiveCheck::Note{});
+// What is held when the reading starts again was held before: the first reading only
+// notes it.
+void CDlgPadConfig::ForgetHeldButtons() {
+    m_padPresses.Forget();
+    m_live.Forget();
 }
 
-void CDlgPadConfig::ReadPads() {
-    // Between activations the timer goes on, reading nothing: only WM_ACTIVATE stops it,
-    // so a moment in which another window is active cannot end the reading. What is held
-    // when the window is active again was held before.
-    if (::GetActiveWindow() != m_hWnd) {
-        m_padPresses.Forget();
-        m_live.Forget();
+void CDlgPadConfig::TakeReading(bool inFront) {
+    if (!inFront) {
+        ForgetHeldButtons();
         m_litLabels.Light(0);
         ShowNote(CPadLiveCheck::Note{});
         return;
     }
     CPadPressReader::Readings pads;
-    ::ReadPads(pads);
+    m_pads.Read(pads);
     const CPadPressReader::Action action = m_padPresses.Read(FocusedList(), m_shownPad, pads);
     switch (action.kind) {
     case CPadPressReader::Action::Kind::None:
@@ -524,7 +469,7 @@ void CDlgPadConfig::ReadPads() {
 }
 
 void CDlgPadConfig::OnOK() {
-    StopReadingPads();
+    m_liveCheck.Stop();
     UpdateData(TRUE);
     KeepShownPad();
     std::memcpy(g_config.PadButtonAssign, m_buttons, sizeof m_buttons);

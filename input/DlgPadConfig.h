@@ -13,11 +13,17 @@
 // is held on the shown pad light their labels, and a press that lights nothing, or a held
 // button that a list cannot take yet, is named on the live check's line.
 
+#include <cstddef>
+#include <utility>
+
 #include "config/ConfigData.h"
 #include "input/BoldFont.h"
 #include "input/LitLabels.h"
+#include "input/LiveCheckTimer.h"
 #include "input/PadLiveCheck.h"
 #include "input/PadPressReader.h"
+#include "input/SystemPads.h"
+#include "input/ToolTips.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"
 
@@ -48,6 +54,9 @@ class CDlgPadConfig : public CDialog {
     const MessageTable* GetMessageTable() const override;
 
   private:
+    template <std::size_t... ListIndex>
+    static const MessageTable* BuildMessageTable(const MessageTable* base,
+                                                 std::index_sequence<ListIndex...>);
     void OnPadChange();
     void OnButtonChange();
     // The five lists beside their labels, at their widths and dropped heights in pixels
@@ -55,11 +64,9 @@ class CDlgPadConfig : public CDialog {
     void PlaceLists(UINT dpi);
     // Each list says that a press on a pad chooses too.
     void AddTooltips();
-    // The tooltip in the dialog's font, as wide as `dpi` makes it.
-    void FitTooltip(UINT dpi);
     // A dropped list's tooltip would cover the list: none while it is down.
-    void OnListDropDown();
-    void OnListCloseUp();
+    void OnListDropDown() { m_tips.Activate(false); }
+    void OnListCloseUp() { m_tips.Activate(true); }
     // Moved to a display of another scale: the suggested rectangle, the lists again.
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
     // Shown values back into the working copy, at the pad shown until now.
@@ -70,23 +77,29 @@ class CDlgPadConfig : public CDialog {
     void AddNotes();
     void PlaceNotes();
     void GrowToHoldNotes();
+    void WidenForMarks();
     // The marks after any change of the shown lists.
     void UpdateMarks();
     void ShowNote(const CPadLiveCheck::Note& note);
     LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
 
-    // The pads are read only while the window is active.
+    // The pads are read only while the window is in front.
     LRESULT OnActivate(WPARAM wParam, LPARAM lParam);
     LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
-    void StartReadingPads();
-    void StopReadingPads();
+    void ForgetHeldButtons();
     CPadPressReader::List FocusedList() const;
-    void ReadPads();
+    // One reading of the pads: what a press chooses, what lights, what the line says.
+    void TakeReading(bool inFront);
 
     CPadPressReader m_padPresses;
     CPadLiveCheck m_live;
-    bool m_readingPads = false;
-    HWND m_tips = nullptr;
+    CSystemPads m_pads;
+    CLiveCheckTimer m_liveCheck{[this] {
+                                    m_pads.LookAgain();
+                                    ForgetHeldButtons();
+                                },
+                                [this](bool inFront) { TakeReading(inFront); }};
+    CToolTips m_tips;
     CBoldFont m_markFont;
     CLitLabels m_litLabels;
     // What the live check's line says now, to write it only when that changes.

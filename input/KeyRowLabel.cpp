@@ -204,6 +204,9 @@ LRESULT CALLBACK CKeyRowLabel::SubclassProc(HWND hWnd, UINT message, WPARAM wPar
         }
         break;
     case WM_SETTEXT: {
+        // The window moves all sixteen labels in at each change; only a changed one paints.
+        if (lParam != 0 && TextOf(hWnd) == reinterpret_cast<const wchar_t*>(lParam))
+            return TRUE;
         // The static would paint the new text at once, outside WM_PAINT and its clipping.
         ::DefSubclassProc(hWnd, WM_SETREDRAW, FALSE, 0);
         const LRESULT result = ::DefSubclassProc(hWnd, message, wParam, lParam);

@@ -51,11 +51,15 @@ void CLitLabels::Light(unsigned mask) {
 
 HBRUSH CLitLabels::ColorFor(HWND control, HDC dc) const {
     for (int i = 0; i < m_count; ++i) {
-        if (control == m_labels[i] && (m_lit & (1u << i))) {
-            ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHTTEXT));
-            ::SetBkColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
-            return ::GetSysColorBrush(COLOR_HIGHLIGHT);
-        }
+        if (control == m_labels[i] && (m_lit & (1u << i)))
+            return LitColours(dc);
     }
     return nullptr;
+}
+
+HBRUSH CLitLabels::LitColours(HDC dc) {
+    // A static's own colours are the window text on the dialog's face; lit swaps them.
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNFACE));
+    ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    return ::GetSysColorBrush(COLOR_WINDOWTEXT);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The labels of a window's lists that light up while their input is in use (the live
-// check). A lit label is drawn in the system's selection colours: its text and ground
-// swap lightness, which shows without colour and in any high-contrast scheme.
+// check). A lit label is drawn in inverse video of the label's own colours, the text
+// colour as its ground: it shows without colour and in any high-contrast scheme, and it
+// never looks like the focused list beside it, which the selection colours mark.
 
 #include <windows.h>
 
@@ -17,6 +18,9 @@ class CLitLabels {
     // For WM_CTLCOLORSTATIC: the ground of a lit label, its colours set on `dc`; null for
     // any other control.
     HBRUSH ColorFor(HWND control, HDC dc) const;
+    // Sets a lit label's colours on `dc` and returns its ground; for any window's lit
+    // statics.
+    static HBRUSH LitColours(HDC dc);
 
   private:
     HWND m_labels[kMaxLists] = {};

@@ -43,6 +43,10 @@ CPadLiveCheck::Result CPadLiveCheck::Read(const CPadPressReader::Readings& pads,
     const bool choseNow = action.kind != Kind::None;
     if (choseNow)
         m_chosenFocus = focus;
+    // Showing the pad that is shown already changes nothing: that press is answered like
+    // any other, named when it lights no list.
+    const bool changedSomething =
+        choseNow && !(action.kind == Kind::ShowPad && action.pad == shownPad);
 
     auto lights = [&](int pad, int button) {
         if (pad != shownPad)
@@ -61,7 +65,7 @@ CPadLiveCheck::Result CPadLiveCheck::Read(const CPadPressReader::Readings& pads,
         for (int button = 0; button < kReadButtons; ++button) {
             if ((pressed & (1u << button)) == 0)
                 continue;
-            if ((choseNow && Chose(pad, button)) || lights(pad, button))
+            if ((changedSomething && Chose(pad, button)) || lights(pad, button))
                 m_lastUnmapped = Note{};
             else
                 m_lastUnmapped = Note{Note::Kind::Unmapped, pad, button};

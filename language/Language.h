@@ -7,7 +7,9 @@
 
 enum class Language { Japanese, English };
 
-// "ja" or "en", ASCII case ignored ("EN" is English); nothing for any other text.
+// "ja" or "en", or "japanese" or "english", ASCII case ignored ("EN" is English), also as
+// the language of a locale name ("en_US.UTF-8", "ja-JP", "ja_JP@cjk"); nothing for any
+// other text.
 std::optional<Language> LanguageFromCode(std::string_view code);
 // "ja" or "en".
 const char* CodeOf(Language language);

@@ -65,6 +65,7 @@
 #define IDC_KEY_LEGEND_MARK 1100
 #define IDC_KEY_LEGEND 1101
 #define IDC_KEY_GHOSTING 1102
+#define IDC_KEY_TRYING 1103
 
 // Pad button assignment
 #define IDC_PAD_INDEX 1051
@@ -138,7 +139,8 @@
 #define IDS_KEY_ROW_B 4029
 #define IDS_KEY_ROW_C 4030
 #define IDS_KEY_ROW_D 4031
-// Keyboard dialog: the lines under the groups, and the tip of a marked row, which names the
+// Keyboard dialog: the lines under the groups (the mark's meaning, keys held together,
+// keys being tried), and the tip of a marked row, which names the
 // other rows (each "on keyboard 1" or "on keyboard 2", joined by the separator) by their
 // actions: left, right, up, down, A to D
 #define IDS_KEY_LEGEND 4100
@@ -147,6 +149,7 @@
 #define IDS_KEY_CLASH_SEPARATOR 4103
 #define IDS_KEY_CLASH_ON_KEYBOARD1 4104
 #define IDS_KEY_CLASH_ON_KEYBOARD2 4105
+#define IDS_KEY_TRYING 4106
 #define IDS_KEY_ACTION_LEFT 4108
 #define IDS_KEY_ACTION_RIGHT 4109
 #define IDS_KEY_ACTION_UP 4110

@@ -11,7 +11,9 @@
 #include "input/DlgInputAssign.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
+#include "tests/input/KeyWindowSteps.h"
 #include "tests/support/win/KeyPresser.h"
+#include "tests/support/win/WinTestUtil.h"
 #include "ui/ResourceLanguage.h"
 
 namespace {
@@ -135,7 +137,8 @@ TEST_F(InputAssignTest, InEnglishThePlayersArePlayer1ToPlayer6) {
                                                "Player 5", "Player 6"}));
     EXPECT_EQ(texts, (std::vector<std::string>{"Player 1", "Player 2", "Player 1", "Player 2",
                                                "Player 3", "Player 4", "Player 5", "Player 6"}));
-    EXPECT_EQ(hint, "Press a key or a pad button: the input it belongs to lights up.");
+    EXPECT_EQ(hint, "Press a key or a pad button: the input it belongs to lights up.\n"
+                    "A key set to a row only lights it here; Tab and Esc still work.");
     EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
 }
 
@@ -230,6 +233,42 @@ TEST_F(InputAssignTest, OtherKeysStillWorkTheList) {
                      [this] { return ListSelection(m_dlg.m_hWnd, IDC_ASSIGN_KEYBOARD1) == 5; });
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(g_config.PlayerAssign[0], 5);
+}
+
+// Enter set to a row (the keypad's Enter arrives as Enter) is being tried like any key of a
+// set: it lights its keyboard's row, and the window stays open rather than taking it for
+// OK. Through real key presses, with the focus on a list as when the window opens.
+TEST_F(InputAssignTest, EnterSetToARowLightsItAndTheWindowStays) {
+    Keys keys = kDefaultKeys;
+    keys[2 * 3 + 0] = VK_RETURN; // keyboard 1's right
+    SetConfigKeys(keys);
+    std::vector<std::string> litAfter{"(unread)"};
+    bool stayed = false;
+    m_driver.WaitFor("in the foreground",
+                     [this] { return Shown(m_dlg.m_hWnd) && BringToForeground(m_dlg.m_hWnd); });
+    Step("focus keyboard 2's list, Enter down", [](HWND dlg) {
+        ::SendMessageW(dlg, WM_NEXTDLGCTL,
+                       reinterpret_cast<WPARAM>(::GetDlgItem(dlg, IDC_ASSIGN_KEYBOARD2)), TRUE);
+        SendKeyDown(VK_RETURN);
+    });
+    int ticks = 0;
+    m_driver.WaitFor("keyboard 1's row lit", [&] {
+        if (++ticks % 20 == 0)
+            SendKeyDown(VK_RETURN);
+        return LitLabels(m_dlg.m_hWnd, kRows) == std::vector<std::string>{"キーボード1 :"};
+    });
+    Step("Enter up", [](HWND) { SendKeyUp(VK_RETURN); });
+    m_driver.WaitFor("no row lit", [&] { return LitLabels(m_dlg.m_hWnd, kRows).empty(); });
+    Step("look", [&](HWND dlg) {
+        PumpPending();
+        stayed = Shown(dlg);
+        litAfter = LitLabels(dlg, kRows);
+    });
+    EXPECT_EQ(Run(), IDOK);
+    SetConfigKeys(kDefaultKeys);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(litAfter.empty());
+    EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ bool IsLit(HWND dialog, const char* label) {
     RECT client = {};
     ::GetClientRect(text, &client);
     HDC dc = ::GetDC(text);
-    const COLORREF lit = ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF lit = ::GetSysColor(COLOR_WINDOWTEXT);
     int litPixels = 0, pixels = 0;
     for (LONG x = client.left; x < client.right; ++x) {
         for (LONG y : {client.top, client.bottom - 1}) {

@@ -41,8 +41,8 @@ std::string ListText(HWND dialog, int id);
 // What the list does when the user picks item `index`: select it, tell the dialog.
 void Choose(HWND dialog, int id, int index);
 
-// The static text `label` (Shift-JIS) as the window draws it now: lit (in the system's
-// selection colours, as the live checks show an input in use) or not. Read from the
+// The static text `label` (Shift-JIS) as the window draws it now: lit (in inverse video,
+// the text colour as its ground, as the live checks show an input in use) or not. Read from the
 // label's pixels, so a lit label is one that the player sees lit.
 bool IsLit(HWND dialog, const char* label);
 // The labels of `labels` that are lit, in their order.

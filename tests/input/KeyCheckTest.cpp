@@ -5,10 +5,13 @@
 // label touches, looked at pixel by pixel after a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,23 +58,24 @@ std::vector<int> MarkedRows(HWND dialog) {
     const WindowPixels pixels(dialog);
     std::vector<int> rows;
     for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
-        const COLORREF ink = ::GetSysColor(COLOR_WINDOWTEXT);
-        const COLORREF lit = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        // Dark ink on the face, or lit: face-coloured ink on a dark ground.
         const RECT after = AfterText(dialog, row);
-        if (pixels.Count(after, ink) + pixels.Count(after, lit) > 8)
+        const int dark = pixels.Count(after, ::GetSysColor(COLOR_WINDOWTEXT));
+        const int light = pixels.Count(after, ::GetSysColor(COLOR_BTNFACE));
+        if (std::min(dark, light) > 8)
             rows.push_back(row);
     }
     return rows;
 }
 
-// The rows shown lit: most of the label in the highlight colour.
+// The rows shown lit: most of the label on the dark ground of a lit label.
 std::vector<int> LitRows(HWND dialog) {
     const WindowPixels pixels(dialog);
     std::vector<int> rows;
     for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
         const RECT label = RectInParent(dialog, Label(dialog, row));
         const int area = (label.right - label.left) * (label.bottom - label.top);
-        if (pixels.Count(label, ::GetSysColor(COLOR_HIGHLIGHT)) > area / 2)
+        if (pixels.Count(label, ::GetSysColor(COLOR_WINDOWTEXT)) > area / 2)
             rows.push_back(row);
     }
     return rows;
@@ -258,6 +262,63 @@ TEST_F(KeyCheckTest, EachMarkedRowNamesEveryOtherRowOfItsKey) {
     EXPECT_EQ(labels[kUp1], "Up: Space");
     EXPECT_EQ(labels[kD2], "D: V");
 }
+
+// A keyboard player reads a clash too: with the focus on a marked row's button, the line
+// under the groups names the rows that share its key, and says what a mark means again
+// once the focus moves on to a row without one. Tab moves the focus for real.
+struct FocusCase {
+    const char* name;
+    Language language;
+    const char* named;
+    const char* legend;
+};
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FocusCase kFocusCases[] = {
+    {"Japanese", Language::Japanese, "同じキー：キーボード2の↑",
+     "ほかの行と同じキー。マウスを乗せるか、変更ボタンを選ぶと、どの行かを表示"},
+    {"English", Language::English, "Also Up on keyboard 2",
+     "= also set for another row; point at it or tab to it to see which."},
+};
+
+class KeyCheckFocus : public KeyCheckTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(KeyCheckFocus, OnAMarkedRowNamesTheRowsThatShareItsKey) {
+    const FocusCase& c = GetParam();
+    Keys keys = kDefaultKeys;
+    keys[CDlgKeyConfig::kRows[kUp2].entry] = keys[CDlgKeyConfig::kRows[kLeft1].entry];
+    SetConfigKeys(keys);
+    UseLanguage(c.language);
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    auto focused = [&dlg](int row) {
+        return ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId);
+    };
+    std::string before, named, after;
+    AddOpenSteps(dlg);
+    m_driver
+        .Do("Tab from the reset button to the first row's",
+            [&] {
+                before = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
+                SendKeyPress(VK_TAB);
+            })
+        .WaitFor("the first row's button focused", [&] { return focused(kLeft1); })
+        .Do("read, Tab to the next row's",
+            [&] {
+                named = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
+                SendKeyPress(VK_TAB);
+            })
+        .WaitFor("the next row's button focused", [&] { return focused(kLeft1 + 1); })
+        .Do("read", [&] { after = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND); });
+    Run(dlg);
+    EXPECT_EQ(before, c.legend);
+    EXPECT_EQ(named, c.named);
+    EXPECT_EQ(after, c.legend);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyCheckFocus, ::testing::ValuesIn(kFocusCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyCheckTest, TheResetClearsTheMarksAtOnce) {
     Keys keys = kDefaultKeys;

@@ -55,10 +55,10 @@ TEST(LanguageChoice, TheFirstPlaceThatIsGivenDecides) {
          Source::Environment,
          nullptr},
         {"a bad command line value is Japanese",
-         {"english", "en", "en"},
+         {"eng", "en", "en"},
          Language::Japanese,
          Source::CommandLine,
-         "english"},
+         "eng"},
         {"a bad environment value is Japanese",
          {kNone, "fr", "en"},
          Language::Japanese,
@@ -89,6 +89,41 @@ TEST(LanguageChoice, TheFirstPlaceThatIsGivenDecides) {
         if (c.badValue != nullptr && choice.HasBadValue()) {
             EXPECT_EQ(choice.BadValue(), c.badValue);
         }
+    }
+}
+
+// What a player may write for a language: the code, the name, or a locale name as the
+// system's own settings spell it, in any case.
+TEST(LanguageChoice, TakesCodesNamesAndLocaleNames) {
+    const struct {
+        const char* value;
+        std::optional<Language> language;
+    } cases[] = {
+        {"en", Language::English},
+        {"english", Language::English},
+        {"ENGLISH", Language::English},
+        {"English", Language::English},
+        {"en_US.UTF-8", Language::English},
+        {"en-GB", Language::English},
+        {"EN_us", Language::English},
+        {"ja", Language::Japanese},
+        {"japanese", Language::Japanese},
+        {"Japanese", Language::Japanese},
+        {"ja_JP.UTF-8", Language::Japanese},
+        {"ja-JP", Language::Japanese},
+        {"ja_JP@cjk", Language::Japanese},
+        {"eng", std::nullopt},
+        {"enx_US", std::nullopt},
+        {"C.UTF-8", std::nullopt},
+        {"_en", std::nullopt},
+        {"japan", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(LanguageFromCode(c.value), c.language);
+        const CLanguageChoice choice = CLanguageChoice::Decide({kNone, c.value, kNone});
+        EXPECT_EQ(choice.GetLanguage(), c.language.value_or(Language::Japanese));
+        EXPECT_EQ(choice.HasBadValue(), !c.language.has_value());
     }
 }
 

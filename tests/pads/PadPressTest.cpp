@@ -262,9 +262,12 @@ TEST_F(PadPressTest, APressThatChoosesLightsItsList) {
 }
 
 // A press that lights nothing is named with the pad it came from, and stays named after
-// its release; it chooses nothing.
+// its release; it chooses nothing. From a button list, and from the pad list, which has
+// the focus when the window opens: there a press on the shown pad only shows that pad
+// again, so it is answered like any other.
 struct UnmappedCase {
     const char* name;
+    int focus;
     int pad;
     int button;
     const char* note;
@@ -274,17 +277,21 @@ void PrintTo(const UnmappedCase& c, std::ostream* os) {
 }
 
 const UnmappedCase kUnmappedCases[] = {
-    {"Button9OnPad2", 2, 9, "ボタン9（パッド2）: いま表示しているのは\nパッド1です。"},
-    {"Button1OnPad6", 6, 1, "ボタン1（パッド6）: いま表示しているのは\nパッド1です。"},
-    {"Button13OnTheShownPad", 1, 13,
-     "ボタン13（パッド1）は、\nA・B・C・Dのどれにも設定されていません。"},
+    {"Button9OnPad2", IDC_PAD_BUTTON_A, 2, 9,
+     "ボタン9（パッド2）: いま表示しているのは\nパッド1です。"},
+    {"Button1OnPad6", IDC_PAD_BUTTON_A, 6, 1,
+     "ボタン1（パッド6）: いま表示しているのは\nパッド1です。"},
+    {"Button13OnTheShownPad", IDC_PAD_BUTTON_A, 1, 13,
+     "ボタン13（パッド1）: どの欄にも\n使われていません。"},
+    {"Button9OnTheShownPadFromThePadList", IDC_PAD_INDEX, 1, 9,
+     "ボタン9（パッド1）: どの欄にも\n使われていません。"},
 };
 
 class PadPressUnmapped : public PadPressTest, public ::testing::WithParamInterface<UnmappedCase> {};
 
 TEST_P(PadPressUnmapped, IsNamedWithItsPad) {
     const UnmappedCase& c = GetParam();
-    Focus(IDC_PAD_BUTTON_A);
+    Focus(c.focus);
     m_pads.AddPress(m_driver, c.pad, c.button);
     m_driver.WaitFor("named",
                      [this, &c] { return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) == c.note; });
@@ -305,10 +312,12 @@ TEST_F(PadPressTest, AHeldButtonThatKeepsAListWaitingIsNamed) {
         return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
                "ボタン3（パッド1）が押されたままです。\n離してから押すと選べます。";
     });
+    // Let go, it is what it was from the pad list: a press of the shown pad that no list
+    // uses (pad 1's lists have buttons 1, 4, 7 and 10).
     m_pads.AddRelease(m_driver, 1, 3);
-    m_driver.WaitFor("no longer named", [this] {
+    m_driver.WaitFor("no longer held, named as unused", [this] {
         return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
-               "パッドのボタンを押すと、その欄が光ります。";
+               "ボタン3（パッド1）: どの欄にも\n使われていません。";
     });
     m_pads.AddPress(m_driver, 1, 3);
     WaitChosen(IDC_PAD_BUTTON_A, 2, IDC_PAD_BUTTON_B);

@@ -144,7 +144,7 @@ TEST_F(WindowLanguage, AValueThatNamesNoLanguageIsNamedInABoxAndJapaneseIsUsed) 
         const char* named; // the place and the value, as the box names them
     };
     const Case cases[] = {
-        {"command line", L"/lang english", L"en", L"en", "/lang の値「english」"},
+        {"command line", L"/lang deutsch", L"en", L"en", "/lang の値「deutsch」"},
         {"environment", L"", L"fr", L"en", "QUORVEL_CONFIG_LANG の値「fr」"},
         {"remembered", L"", nullptr, L"de", "HKCU\\Software\\quorvel_config\\Language の値「de」"},
     };

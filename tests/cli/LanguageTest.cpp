@@ -132,11 +132,11 @@ TEST(CliLanguage, ABadLanguageOnTheCommandLineIsRefusedAndOneInTheVariableIsName
     EXPECT_NE(refused.err.find("'fr' for --lang"), std::string::npos) << refused.err;
     EXPECT_TRUE(ReadDisk(dir) == before) << "nothing written";
 
-    const LanguageVariable variable("english");
+    const LanguageVariable variable("deutsch");
     const CliResult named = RunCfg({"get", "key.1.up"});
     EXPECT_EQ(named.status, 0);
     EXPECT_EQ(named.out, "0x26 ↑\n") << "Japanese, as without the variable";
-    EXPECT_NE(named.err.find("QUORVEL_CONFIG_LANG is 'english'"), std::string::npos) << named.err;
+    EXPECT_NE(named.err.find("QUORVEL_CONFIG_LANG is 'deutsch'"), std::string::npos) << named.err;
 }
 
 } // namespace

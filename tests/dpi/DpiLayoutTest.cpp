@@ -765,7 +765,16 @@ TEST_P(DpiChangeTest, TakesTheSuggestedRectangleAndPlacesItsControlsAgain) {
     LookAt(c);
     ASSERT_NE(m_dpi, 0u) << "the window was never looked at";
     ASSERT_NE(m_dpi, m_placesDpi);
-    EXPECT_EQ(Describe(m_windowRect), Describe(suggested));
+    if (c.window == Window::PadConfig) {
+        // The pad window takes the rectangle, then widens where a clash mark would not fit
+        // on one line beside its list at the new scale; it never takes less.
+        EXPECT_EQ(m_windowRect.left, suggested.left);
+        EXPECT_EQ(m_windowRect.top, suggested.top);
+        EXPECT_EQ(m_windowRect.bottom, suggested.bottom);
+        EXPECT_GE(m_windowRect.right, suggested.right) << Describe(m_windowRect);
+    } else {
+        EXPECT_EQ(Describe(m_windowRect), Describe(suggested));
+    }
     for (const Finding& f : m_findings) {
         EXPECT_NE(f.check, Check::PixelPlace) << "for " << m_placesDpi << " dpi, " << c.name << ": "
                                               << Narrow(f.control) << ": " << f.detail;

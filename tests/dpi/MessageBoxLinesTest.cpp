@@ -101,10 +101,8 @@ TEST_P(MessageBoxLinesTest, LinesFitAndBreakByTheRules) {
     badLanguage.Format(CString::FromResource(IDS_BAD_LANGUAGE), "QUORVEL_CONFIG_LANG", "fr",
                        "QUORVEL_CONFIG_LANG", "fr");
     const std::wstring texts[] = {
-        Resource(IDS_CLOSE_QUESTION),
-        Resource(IDS_SAVE_FAILED_CONFIG2),
-        Resource(IDS_LOAD_FAILED_CONFIG2),
-        Resource(IDS_ONE_FILE_PAIR),
+        Resource(IDS_CLOSE_QUESTION),         Resource(IDS_SAVE_FAILED_CONFIG2),
+        Resource(IDS_LOAD_FAILED_CONFIG2),    Resource(IDS_ONE_FILE_PAIR),
         SjisToUtf16(badLanguage.GetString()),
     };
     const UINT dpi = CDpi::OfScreen();

@@ -1,6 +1,7 @@
 #include "config/FolderLock.h"
 
 #include "config/FolderLockText.h"
+#include "config/Patience.h"
 #include "config/SettingsFile.h"
 
 const char CFolderLock::kFileName[] = "quorvel-cfg.lock";
@@ -46,3 +47,21 @@ std::string CannotLock(CFolderLock::Use use, const std::string& why) {
 }
 
 } // namespace folder_lock_text
+
+bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reason) {
+    m_timedOut = false;
+    for (;;) {
+        if (!TakeOnce(use, patience, reason))
+            return false;
+        if (StillNamed())
+            return true;
+        // Removed or replaced while this run waited: whoever came since locks the
+        // file the name leads to now, and so must this run.
+        Release();
+        if (!patience.WaitAMoment()) {
+            reason = folder_lock_text::Busy(use);
+            m_timedOut = true;
+            return false;
+        }
+    }
+}

@@ -37,24 +37,6 @@ std::string WhatIsAt(const std::string& path) {
 
 } // namespace
 
-bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reason) {
-    m_timedOut = false;
-    for (;;) {
-        if (!TakeOnce(use, patience, reason))
-            return false;
-        if (StillNamed())
-            return true;
-        // Removed or replaced while this run waited: whoever came since locks the
-        // file the name leads to now, and so must this run.
-        Release();
-        if (!patience.WaitAMoment()) {
-            reason = lines::Busy(use);
-            m_timedOut = true;
-            return false;
-        }
-    }
-}
-
 bool CFolderLock::StillNamed() const {
     if (m_fd < 0)
         return m_held;

@@ -18,17 +18,21 @@ void CWindowSession::LoadAtStart() {
     const CPatience brief(kStartWait);
     std::string reason;
     // Without the lock the files are read all the same, as they always were: the
-    // close reads them again under it. A reader's lock taken where no lock file can
-    // be made still tells the window that its close will not be able to write.
-    const bool locked = m_session.Lock(CSettingsSession::Use::Read, brief, reason);
-    if (!locked && m_session.LockTimedOut())
+    // close reads them again under it.
+    if (!m_session.Lock(CSettingsSession::Use::Read, brief, reason) && m_session.LockTimedOut())
         m_notes.folderBusy = true;
-    else if (m_session.LockTrouble() != Trouble::NoFolder)
-        m_notes.lockTrouble = m_session.LockTrouble();
     m_notes.fileBusy = !m_session.Load(m_record, &brief);
     m_notes.configBusy = m_notes.fileBusy && m_session.ConfigHeld();
     m_notes.config2Busy = m_notes.fileBusy && m_session.Config2Held();
     m_notes.unreadable = m_session.Unreadable();
+    m_session.Unlock();
+    // Whether the close will be able to write: a lock file a reader can use may still
+    // be one no writer can (another user's, readable; none can be made here).
+    if (!m_notes.folderBusy &&
+        !m_session.Lock(CSettingsSession::Use::Write, CPatience(std::chrono::milliseconds(0)),
+                        reason) &&
+        !m_session.LockTimedOut() && m_session.LockTrouble() != Trouble::NoFolder)
+        m_notes.lockTrouble = m_session.LockTrouble();
     m_session.Unlock();
     m_loaded = m_record;
 }

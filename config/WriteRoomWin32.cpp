@@ -10,8 +10,9 @@ namespace {
 const char kNoRoom[] = "no room left on the disk";
 
 // Whether the disk of the system folder has at least `needed` bytes free for us, by
-// what the system says of the disk as a whole. Wine takes a reservation of clusters
-// below without making one, so this is what holds there.
+// what the system says of the disk as a whole. Wine answers the reservation of
+// clusters below with ERROR_CALL_NOT_IMPLEMENTED, so under Wine this is the check
+// that holds.
 bool DiskHasRoom(ULONGLONG needed) {
     ULARGE_INTEGER freeForUs;
     if (!GetDiskFreeSpaceExA((SettingsFile::Folder() + "\\").c_str(), &freeForUs, nullptr, nullptr))

@@ -265,4 +265,23 @@ TEST(WindowAndCommandLine, AFolderHeldAtStartIsReadAnywayAndSaid) {
     EXPECT_EQ(WordAt(dir.Read("config.dat"), kKey1Up), 0x5Au);
 }
 
+// The lock file removed after the window's close save, and a set that took a new one:
+// the window's exit must not write config2.dat over the set's, lock or no lock.
+TEST(WindowAndCommandLine, TheExitWritesNothingOverASetThatCameAfterTheLockFileWent) {
+    GameDir dir;
+    WriteDefaults(dir);
+    std::unique_ptr<Window> window = EditedWindow();
+    ASSERT_TRUE(window->Close().saved.written);
+    std::error_code removed;
+    std::filesystem::remove(dir.SystemPath("quorvel-cfg.lock"), removed);
+    if (removed)
+        GTEST_SKIP() << "the lock file cannot be removed while held here: " << removed.message();
+    const CliResult set = RunCfg({"set", "FullScreen=1"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const Bytes config2 = dir.Read("config2.dat");
+    ASSERT_EQ(WordAt(config2, 4) & kFullScreen, kFullScreen);
+    window->session.AtExit();
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2)) << "the set's flag, not undone at exit";
+}
+
 } // namespace

@@ -9,7 +9,8 @@ An upper-case lock file alone is the one both builds lock. Then, natively, a
 file-size limit: a save and an export fail with one line and exit status 1, and a
 settings file the save made is removed again; and, where a small file system can be
 mounted (root), a first save through a dangling link onto a full disk removes the
-file it made in both builds, and leaves the link.
+file it made in both builds, and leaves the link; and a set on a full disk with one
+settings file empty writes neither, in both builds.
 
 Last, Ctrl+C (SIGINT, which Wine hands the Windows program as a console event) while
 a set waits for another writer's turn: the run ends at once with a status that is
@@ -191,6 +192,51 @@ def full_disk_through_dangling_link():
         subprocess.run(["umount", full])
 
 
+def full_disk_with_one_file_empty():
+    """A full small disk, one settings file empty and the other whole: the empty one
+    needs a block the disk has not got, so a set must fail before it writes either,
+    with one line that says why, in both builds (the Windows program cannot reserve
+    clusters under Wine and must see the lack of room by other means)."""
+    print("a full disk with one settings file empty")
+    game = f"{WORK}/tight/Game"
+    system = f"{game}/system"
+    os.makedirs(system, exist_ok=True)
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                                            system], stderr=subprocess.DEVNULL).returncode != 0:
+        print("  skipped: no small file system can be mounted here")
+        return
+    try:
+        for build in BUILDS:
+            for empty in ("config.dat", "config2.dat"):
+                for name in os.listdir(system):
+                    os.remove(f"{system}/{name}")
+                with open(f"{system}/config.dat", "wb") as f:
+                    f.write(bytes(192) if empty != "config.dat" else b"")
+                with open(f"{system}/config2.dat", "wb") as f:
+                    f.write((995).to_bytes(4, "little") + bytes(24) if empty != "config2.dat"
+                            else b"")
+                open(f"{system}/quorvel-cfg.lock", "wb").close()  # made before the disk fills
+                try:
+                    with open(f"{system}/fill", "wb") as fill:
+                        while True:
+                            fill.write(bytes(4096))
+                            fill.flush()
+                except OSError:
+                    pass  # full
+                before = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
+                done = subprocess.run(BUILDS[build] + ["--dir", game, "set", "pad.1.A=7", "LogInfo=1"],
+                                      stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+                err = done.stderr.decode("utf-8", "replace")
+                after = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
+                check(f"{build}, {empty} empty",
+                      done.returncode == 1 and after == before and len(err.splitlines()) == 1
+                      and "nothing written" in err and f"system/{empty}" in err,
+                      f"status {done.returncode}, err {err!r}, "
+                      f"sizes {[len(after[n]) for n in after]}")
+    finally:
+        subprocess.run(["umount", system])
+
+
 def ctrl_c_while_waiting():
     print("Ctrl+C while a set waits for its turn")
     for build in BUILDS:
@@ -229,6 +275,7 @@ def main():
     names_in_any_case()
     file_size_limit()
     full_disk_through_dangling_link()
+    full_disk_with_one_file_empty()
     ctrl_c_while_waiting()
     if failures:
         print(f"{len(failures)} rows failed", file=sys.stderr)

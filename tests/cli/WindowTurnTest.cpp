@@ -274,8 +274,9 @@ TEST(WindowAndCommandLine, TheExitWritesNothingOverASetThatCameAfterTheLockFileW
     ASSERT_TRUE(window->Close().saved.written);
     std::error_code removed;
     std::filesystem::remove(dir.SystemPath("quorvel-cfg.lock"), removed);
-    if (removed)
-        GTEST_SKIP() << "the lock file cannot be removed while held here: " << removed.message();
+    if (removed || std::filesystem::exists(dir.SystemPath("quorvel-cfg.lock")))
+        GTEST_SKIP() << "a lock file removed here stays until the window lets go of it, so no "
+                        "set can come in between (Windows and Wine delete on the last close)";
     const CliResult set = RunCfg({"set", "FullScreen=1"});
     ASSERT_EQ(set.status, 0) << set.err;
     const Bytes config2 = dir.Read("config2.dat");

@@ -352,8 +352,8 @@ void CDlgMain::OnCancel() {
     // changes applied onto them; both are opened before either is written, so a
     // file the game holds open leaves the pair as it was, never half new. A wait for
     // another run or program keeps the window painting. After a clean save the lock
-    // stays held through the exit-time write of config2.dat; after a failed one it
-    // is already let go, so no box below holds it.
+    // stays held until the program ends; after a failed one it is already let go,
+    // so no box below holds it.
     CWindowSession::CloseResult closed;
     {
         CPaintingWait wait(m_hWnd, kCloseWait);

@@ -55,9 +55,10 @@ class CWindowSession {
 
     // Saves the player's changes (the record against what LoadAtStart gave) onto both
     // files as they are now, holding the lock alone; `pause` runs while another run
-    // holds the folder or another program a file. After a clean save the lock stays
-    // held for the exit-time write; after a failed one it is let go, since the window
-    // then asks the player what to do.
+    // holds the folder or another program a file. Without the write lock nothing is
+    // written, and the result says why (lockTrouble, folderBusy). After a clean save
+    // the lock stays held until AtExit; after a failed one it is let go, since the
+    // window then asks the player what to do.
     CloseResult SaveOnClose(const Pause& pause);
 
     // At process exit: lets go of the lock a clean close save kept. No file is

@@ -42,7 +42,7 @@ HANDLE HoldFile(const char* name) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// "Close without saving" after a failed close save: the exit-time write leaves
+// "Close without saving" after a failed close save: the program's end leaves
 // config2.dat alone too, so the pair is never torn, and a quorvel-cfg set made while
 // the question was up is kept whole.
 TEST(Program, CloseWithoutSavingLeavesBothFilesAndASetMadeMeanwhileWhole) {

@@ -64,7 +64,7 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToThe
     std::future<CliResult> set = std::async(std::launch::async, [] {
         return RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
     });
-    // Between the close save and the exit-time write the window keeps the folder.
+    // Between the close save and the program's end the window keeps the folder.
     EXPECT_EQ(set.wait_for(500ms), std::future_status::timeout) << "the set waits its turn";
     EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4) & kFullScreen, 0u);
     window->session.AtExit(); // then the window lets go
@@ -153,7 +153,7 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlay
     }
 }
 
-// A failed close save, then the player's "close without saving": the exit-time write
+// A failed close save, then the player's "close without saving": the program's end
 // must not write config2.dat alone beside the config.dat it did not write, nor over a
 // set that came while the question was up.
 TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasEvenAtExit) {

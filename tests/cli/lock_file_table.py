@@ -164,22 +164,34 @@ def file_size_limit():
           f"status {status}, err {err!r}")
 
 
+def small_disk(folder):
+    """A 64 KB file system mounted on `folder` (root only); said when there is none."""
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                                            folder], stderr=subprocess.DEVNULL).returncode != 0:
+        print("  skipped: no small file system can be mounted here")
+        return False
+    return True
+
+
+def fill_up(folder):
+    """Fills the file system of `folder` to its last block (`folder`/fill)."""
+    try:
+        with open(f"{folder}/fill", "wb") as fill:
+            while True:
+                fill.write(bytes(4096))
+                fill.flush()
+    except OSError:
+        pass  # full
+
+
 def full_disk_through_dangling_link():
     print("a first save through a dangling link onto a full disk")
     full = f"{WORK}/full"
     os.makedirs(full, exist_ok=True)
-    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
-                                           stderr=subprocess.DEVNULL).returncode != 0:
-        print("  skipped: no small file system can be mounted here")
+    if not small_disk(full):
         return
     try:
-        try:
-            with open(f"{full}/fill", "wb") as fill:
-                while True:
-                    fill.write(bytes(4096))
-                    fill.flush()
-        except OSError:
-            pass  # full
+        fill_up(full)
         for build in BUILDS:
             fresh_folder()
             os.remove(f"{GAME}/system/config2.dat")
@@ -201,9 +213,7 @@ def full_disk_with_one_file_empty():
     game = f"{WORK}/tight/Game"
     system = f"{game}/system"
     os.makedirs(system, exist_ok=True)
-    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
-                                            system], stderr=subprocess.DEVNULL).returncode != 0:
-        print("  skipped: no small file system can be mounted here")
+    if not small_disk(system):
         return
     try:
         for build in BUILDS:
@@ -216,13 +226,7 @@ def full_disk_with_one_file_empty():
                     f.write((995).to_bytes(4, "little") + bytes(24) if empty != "config2.dat"
                             else b"")
                 open(f"{system}/quorvel-cfg.lock", "wb").close()  # made before the disk fills
-                try:
-                    with open(f"{system}/fill", "wb") as fill:
-                        while True:
-                            fill.write(bytes(4096))
-                            fill.flush()
-                except OSError:
-                    pass  # full
+                fill_up(system)
                 before = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
                 done = subprocess.run(BUILDS[build] + ["--dir", game, "set", "pad.1.A=7", "LogInfo=1"],
                                       stdin=subprocess.DEVNULL, capture_output=True, timeout=60)

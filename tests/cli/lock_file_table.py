@@ -5,6 +5,8 @@ For the lock file in each odd state (a FIFO, a folder, links to a FIFO, to
 /dev/null, to a regular file and to nowhere), get and set, natively and as the Windows program under Wine:
 exit status 1 within seconds, one line that names the lock file in words (never a
 bare Windows error number), nothing written, nothing made outside the game folder.
+The settings pair as one file (a hard or symbolic link, or a dangling link that
+the first open would make whole): every set refuses with one line, nothing written.
 An upper-case lock file alone is the one both builds lock. Then, natively, a
 file-size limit: a save and an export fail with one line and exit status 1, and a
 settings file the save made is removed again; and, where a small file system can be
@@ -99,6 +101,42 @@ def lock_states():
                       and "Windows error" not in err
                       and disk() == before and not os.path.exists(f"{OUTSIDE}/made"))
                 check(f"{build}, {state}, {args[0]}", ok, f"status {status}, err {err!r}")
+
+
+PAIR_STATES = {
+    "config2.dat a dangling link to config.dat": lambda system: os.symlink("config.dat", f"{system}/config2.dat"),
+    "config.dat a dangling link to config2.dat": lambda system: os.symlink("config2.dat", f"{system}/config.dat"),
+    "config2.dat a symbolic link to config.dat": lambda system: (
+        open(f"{system}/config.dat", "wb").write(bytes(192)), os.symlink("config.dat", f"{system}/config2.dat")),
+    "config.dat a hard link to config2.dat": lambda system: (
+        open(f"{system}/config2.dat", "wb").write((995).to_bytes(4, "little") + bytes(24)),
+        os.link(f"{system}/config2.dat", f"{system}/config.dat")),
+}
+
+
+def folder_state(system):
+    return {name: (os.readlink(f"{system}/{name}") if os.path.islink(f"{system}/{name}")
+                   else open(f"{system}/{name}", "rb").read())
+            for name in os.listdir(system) if name != "quorvel-cfg.lock"}
+
+
+def linked_pairs():
+    """The two names one file, or to be one file by the first open (a dangling link):
+    every writer of both builds compares the two open files before it writes either."""
+    print("config.dat and config2.dat one file")
+    system = f"{GAME}/system"
+    for build in BUILDS:
+        for state, make in PAIR_STATES.items():
+            fresh_folder()
+            os.remove(f"{system}/config.dat")
+            os.remove(f"{system}/config2.dat")
+            make(system)
+            before = folder_state(system)
+            status, out, err = run(build, "set", "key.1.up=Z")
+            check(f"{build}, {state}",
+                  status == 2 and out == "" and len(err.splitlines()) == 1 and "are one file" in err
+                  and "nothing written" in err and folder_state(system) == before,
+                  f"status {status}, err {err!r}, {sorted(os.listdir(system))}")
 
 
 def upper_case_lock():
@@ -275,6 +313,7 @@ def ctrl_c_while_waiting():
 
 def main():
     lock_states()
+    linked_pairs()
     upper_case_lock()
     names_in_any_case()
     file_size_limit()

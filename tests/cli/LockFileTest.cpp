@@ -192,6 +192,46 @@ TEST_P(OddLockFile, EndsTheRunWithOneLineWithoutWaitingOrMakingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(States, OddLockFile, ::testing::ValuesIn(kCases));
 
+// A system folder the player may not write in, with settings files the player may: no
+// lock file can be made, so no writer may write. Readers go on; a set stops with one
+// line; the window says so at start, and at close writes nothing.
+TEST(LockFile, NoneCanBeMadeInAReadOnlySystemFolderSoNoWriterWrites) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig());
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    ::chmod(dir.Root().c_str(), 0777);
+    for (const char* file : {"config.dat", "config2.dat"})
+        ::chmod(dir.SystemPath(file).c_str(), 0666);
+    ::chmod(dir.SystemPath("").c_str(), 0555);
+    const DiskState before = ReadDisk(dir);
+    const int verdict = AsPlayer([&] {
+        const CliResult get = RunCfg({"get", "FullScreen"});
+        const CliResult set = RunCfg({"set", "FullScreen=1"});
+        CConfigData record;
+        CWindowSession window(record);
+        window.LoadAtStart();
+        record.SetFullScreen(1);
+        const CWindowSession::CloseResult closed = window.SaveOnClose([] { return false; });
+        window.AtExit();
+        const bool right = get.status == 0 && set.status == 1 && LineCount(set.err) == 1 &&
+                           set.err.find("cannot make the lock file") != std::string::npos &&
+                           window.Notes().lockTrouble == CFolderLock::Trouble::CannotMake &&
+                           !closed.saved.written &&
+                           closed.lockTrouble == CFolderLock::Trouble::CannotMake;
+        if (!right)
+            std::fprintf(stderr, "get %d: %s\nset %d: %s\nwindow %d %d %d\n", get.status,
+                         get.err.c_str(), set.status, set.err.c_str(),
+                         static_cast<int>(window.Notes().lockTrouble),
+                         static_cast<int>(closed.lockTrouble), closed.saved.written);
+        return right ? 0 : 1;
+    });
+    ::chmod(dir.SystemPath("").c_str(), 0755);
+    if (verdict == 77)
+        GTEST_SKIP() << "cannot be another user here";
+    EXPECT_EQ(verdict, 0);
+    EXPECT_TRUE(ReadDisk(dir) == before) << "nothing written";
+}
+
 TEST(LockFile, IsMadeForEveryoneWhateverTheUmaskAndMendedByItsOwner) {
     GameDir dir;
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));

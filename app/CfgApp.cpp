@@ -28,8 +28,8 @@ BOOL CCfgApp::InitInstance() {
         dlg.DoModal();
         m_pMainWnd = nullptr;
     }
-    // config2.dat once more, after a clean close save only.
-    g_windowSession.WriteAtExit();
+    // The lock a clean close save kept; no file is written at exit.
+    g_windowSession.AtExit();
     // No message loop of our own: the application ends here.
     return FALSE;
 }

@@ -95,31 +95,57 @@ BOOL CDlgMain::OnInitDialog() {
     // has nothing new to warn about.
     if (m_switchingLanguage)
         return TRUE;
-    const CString warning = CString::FromResource(IDS_WARNING_CAPTION);
-    if (g_config.ConfigLoaded == 0)
-        MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG), warning, MB_OK);
-    if (g_config.Config2Loaded == 0)
-        MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG2), warning, MB_OK);
-    if (SettingsFilesAreOneFile())
-        MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), warning, MB_OK);
-    WarnOfStartNotes(g_windowSession.Notes());
+    WarnAtStart(g_windowSession.Notes());
     return TRUE;
 }
 
-void CDlgMain::WarnOfStartNotes(const CWindowSession::StartNotes& notes) {
-    const CString warning = CString::FromResource(IDS_WARNING_CAPTION);
-    if (!notes.lockTrouble.empty())
-        ShowLockTrouble(notes.lockTrouble, warning);
-    if (notes.folderBusy)
-        MessageBox(CString::FromResource(IDS_START_FOLDER_BUSY), warning, MB_OK);
-    if (notes.fileBusy)
-        MessageBox(CString::FromResource(IDS_START_FILE_BUSY), warning, MB_OK);
+namespace {
+
+// The text about a lock file the window cannot use, by what is wrong with it; 0 where
+// there is nothing to say (or, with no system folder, the load warnings say it).
+UINT LockTroubleText(CWindowSession::Trouble trouble) {
+    using Trouble = CWindowSession::Trouble;
+    switch (trouble) {
+    case Trouble::Folder:
+        return IDS_LOCK_IS_FOLDER;
+    case Trouble::Link:
+        return IDS_LOCK_IS_LINK;
+    case Trouble::Special:
+        return IDS_LOCK_IS_SPECIAL;
+    case Trouble::NotOurs:
+        return IDS_LOCK_NOT_OURS;
+    case Trouble::CannotMake:
+        return IDS_LOCK_CANNOT_MAKE;
+    case Trouble::Other:
+        return IDS_LOCK_REFUSED;
+    case Trouble::None:
+    case Trouble::Busy:
+    case Trouble::NoFolder:
+        break;
+    }
+    return 0;
 }
 
-void CDlgMain::ShowLockTrouble(const std::string& reason, const CString& caption) {
-    CString text;
-    text.Format(CString::FromResource(IDS_LOCK_FILE_TROUBLE).GetString(), reason.c_str());
-    MessageBox(text, caption, MB_OK);
+} // namespace
+
+void CDlgMain::WarnAtStart(const CWindowSession::StartNotes& notes) {
+    const CString warning = CString::FromResource(IDS_WARNING_CAPTION);
+    if (SettingsFilesAreOneFile()) {
+        // Alone: the failed loads are what it makes, and the box says what to do.
+        MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), warning, MB_OK);
+    } else {
+        // A file another program held is told once, below, with what to do.
+        if (g_config.ConfigLoaded == 0 && !notes.configBusy)
+            MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG), warning, MB_OK);
+        if (g_config.Config2Loaded == 0 && !notes.config2Busy)
+            MessageBox(CString::FromResource(IDS_LOAD_FAILED_CONFIG2), warning, MB_OK);
+        if (notes.fileBusy)
+            MessageBox(CString::FromResource(IDS_START_FILE_BUSY), warning, MB_OK);
+    }
+    if (const UINT lockText = LockTroubleText(notes.lockTrouble))
+        MessageBox(CString::FromResource(lockText), warning, MB_OK);
+    if (notes.folderBusy)
+        MessageBox(CString::FromResource(IDS_START_FOLDER_BUSY), warning, MB_OK);
 }
 
 void CDlgMain::AddLanguageMenuItem() {
@@ -326,31 +352,43 @@ void CDlgMain::OnCancel() {
     // changes applied onto them; both are opened before either is written, so a
     // file the game holds open leaves the pair as it was, never half new. A wait for
     // another run or program keeps the window painting. After a clean save the lock
-    // stays held through the exit-time write of config2.dat; after a failed one it
-    // is already let go, so no box below holds it.
+    // stays held until the program ends; after a failed one it is already let go,
+    // so no box below holds it.
     CWindowSession::CloseResult closed;
     {
         CPaintingWait wait(m_hWnd, kCloseWait);
         closed = g_windowSession.SaveOnClose([&wait] { return wait.WaitAMoment(); });
     }
-    const CString error = CString::FromResource(IDS_ERROR_CAPTION);
-    if (!closed.lockTrouble.empty()) {
-        ShowLockTrouble(closed.lockTrouble, error);
-    } else {
-        if (closed.saved.configFailed)
-            ShowSaveFailure(IDS_SAVE_FAILED_CONFIG, "config.dat", closed.folderBusy);
-        if (closed.saved.config2Failed)
-            ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat", closed.folderBusy);
-    }
-    const bool leave = closed.saved.written || ConfirmCloseWithoutSaving();
+    const bool leave = closed.saved.written || ConfirmCloseWithoutSaving(TellWhyNotSaved(closed));
     m_closing = false;
     if (leave)
         CDialog::OnCancel();
 }
 
-void CDlgMain::ShowSaveFailure(UINT textId, const char* name, bool folderBusy) {
+UINT CDlgMain::TellWhyNotSaved(const CWindowSession::CloseResult& closed) {
+    const CString error = CString::FromResource(IDS_ERROR_CAPTION);
+    if (closed.folderBusy) {
+        MessageBox(CString::FromResource(IDS_CLOSE_FOLDER_BUSY), error, MB_OK);
+        return IDS_CLOSE_QUESTION_BUSY;
+    }
+    if (const UINT lockText = LockTroubleText(closed.lockTrouble)) {
+        MessageBox(CString::FromResource(lockText), error, MB_OK);
+        return IDS_CLOSE_QUESTION_FIX;
+    }
+    if (closed.saved.oneFile) {
+        MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), error, MB_OK);
+        return IDS_CLOSE_QUESTION_FIX;
+    }
+    if (closed.saved.configFailed)
+        ShowSaveFailure(IDS_SAVE_FAILED_CONFIG, "config.dat");
+    if (closed.saved.config2Failed)
+        ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat");
+    return IDS_CLOSE_QUESTION;
+}
+
+void CDlgMain::ShowSaveFailure(UINT textId, const char* name) {
     CString text = CString::FromResource(textId);
-    const UINT why = folderBusy ? IDS_WHY_FOLDER_BUSY : CSaveTrouble::Of(name);
+    const UINT why = CSaveTrouble::Of(name);
     if (why != 0) {
         text += "\n";
         text += CString::FromResource(why);
@@ -358,8 +396,8 @@ void CDlgMain::ShowSaveFailure(UINT textId, const char* name, bool folderBusy) {
     MessageBox(text, CString::FromResource(IDS_ERROR_CAPTION), MB_OK);
 }
 
-bool CDlgMain::ConfirmCloseWithoutSaving() {
-    const int answer = MessageBox(CString::FromResource(IDS_CLOSE_QUESTION),
+bool CDlgMain::ConfirmCloseWithoutSaving(UINT questionId) {
+    const int answer = MessageBox(CString::FromResource(questionId),
                                   CString::FromResource(IDS_CLOSE_QUESTION_CAPTION),
                                   MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
     return answer == IDYES;

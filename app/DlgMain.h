@@ -75,14 +75,16 @@ class CDlgMain : public CDialog {
     // The tab control's padding, scaled to `dpi`.
     void PadTabs(UINT dpi);
     // The user decides after a failed write: close anyway, or keep every edit and try
-    // again later (another program may be holding the file).
-    bool ConfirmCloseWithoutSaving();
-    // The start-up's reasons why what is shown may not be what the close finds.
-    void WarnOfStartNotes(const CWindowSession::StartNotes& notes);
-    // A lock file that is there but cannot be used, named with what to do about it.
-    void ShowLockTrouble(const std::string& reason, const CString& caption);
+    // again later; `questionId` is the question with the advice that fits the cause.
+    bool ConfirmCloseWithoutSaving(UINT questionId);
+    // The start-up's boxes: one per cause of what is shown not being what is on disk,
+    // or of a close that will not be able to save.
+    void WarnAtStart(const CWindowSession::StartNotes& notes);
+    // The close's boxes for a save that wrote nothing: one per cause; returns the
+    // question that fits them.
+    UINT TellWhyNotSaved(const CWindowSession::CloseResult& closed);
     // A file's error box: its own text and, under it, why the save failed.
-    void ShowSaveFailure(UINT textId, const char* name, bool folderBusy);
+    void ShowSaveFailure(UINT textId, const char* name);
 
     bool m_closing = false; // a close is under way (its wait pumps messages)
 };

@@ -1,7 +1,7 @@
 // The program's static objects, in one translation unit so that they are built in this
 // order and destroyed in the reverse. None touches the disk while being built or
 // destroyed: the application object loads g_config through g_windowSession at its
-// start and makes the exit-time write when the window has gone.
+// start and lets go of the folder's lock when the window has gone.
 
 #include "app/CfgApp.h"
 #include "config/ConfigData.h"

@@ -49,21 +49,48 @@ std::string OneFile(bool writes) {
            (writes ? "; nothing written" : "");
 }
 
-// Both files through the session; `saved` tells whether both were written.
-int SaveBoth(CSettingsSession& session, const CConfigData& record, std::ostream& err, bool& saved) {
+// Both files through the session, waiting for a file another program holds.
+CSettingsSession::SaveResult Save(CSettingsSession& session, const CConfigData& record) {
     const CPatience patience;
-    const CSettingsSession::SaveResult result = session.SaveBoth(record, &patience);
-    if (result.lockLost)
-        return kStartOver;
+    return session.SaveBoth(record, &patience);
+}
+
+// The window's line for a failed file, with why.
+std::string SaveFailure(const char* line, const std::string& why) {
+    return std::string("えらー: ") + line + (why.empty() ? "" : " (" + why + ")");
+}
+
+// What a save that was not lost came to, told in one line when it failed: the exit
+// status, with `saved` telling whether both files were written.
+int Told(const CSettingsSession::SaveResult& result, std::ostream& err, bool& saved) {
+    saved = result.written;
+    if (saved)
+        return kExitOk;
     if (result.heldOpen)
         return Fail(err, HeldOpen(true), kExitFailed);
+    if (result.oneFile)
+        return Fail(err, OneFile(true));
+    std::string line;
     if (result.configFailed)
-        err << kProgram << ": えらー: " << kConfigSaveFailed << "\n";
+        line = SaveFailure(kConfigSaveFailed, result.configWhy);
     if (result.config2Failed)
-        err << kProgram << ": えらー: " << kConfig2SaveFailed << "\n";
-    err.flush();
-    saved = result.written;
-    return saved ? kExitOk : kExitFailed;
+        line += (line.empty() ? "" : "; ") + SaveFailure(kConfig2SaveFailed, result.config2Why);
+    if (result.untouched)
+        line += "; nothing written";
+    return Fail(err, line, kExitFailed);
+}
+
+// The save of a command that warns of failed loads: the warnings once, after a save
+// that was not lost (a lost one starts over and loads again), and only when it wrote
+// (a refusal is its one line), then the outcome.
+int SaveAndTell(CSettingsSession& session, const CConfigData& record, std::ostream& err,
+                bool& saved) {
+    const CSettingsSession::SaveResult result = Save(session, record);
+    if (result.lockLost)
+        return kStartOver;
+    if (!result.untouched)
+        WarnOfFailedLoads(record, err);
+    return Told(result, err, saved);
 }
 
 const char* SectionTitle(Group group) {
@@ -191,8 +218,10 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
                     kExitFailed);
 
     switch (command.verb) {
-    case Command::Verb::Import: // replaces every bit: what failed to load does not matter
-        return SaveBoth(session, *command.imported, err, saved);
+    case Command::Verb::Import: { // replaces every bit: what failed to load does not matter
+        const CSettingsSession::SaveResult result = Save(session, *command.imported);
+        return result.lockLost ? kStartOver : Told(result, err, saved);
+    }
     case Command::Verb::Show:
         WarnOfFailedLoads(record, err);
         if (command.json)
@@ -209,10 +238,9 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
         out << ExportJson(record);
         break;
     case Command::Verb::Set: {
-        WarnOfFailedLoads(record, err);
         for (const Assignment& change : command.changes)
             Apply(record, change);
-        const int status = SaveBoth(session, record, err, saved);
+        const int status = SaveAndTell(session, record, err, saved);
         if (status == kExitOk) {
             for (const Assignment& change : command.changes)
                 out << change.setting->name << " = "
@@ -222,9 +250,8 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
         return status;
     }
     case Command::Verb::Reset:
-        WarnOfFailedLoads(record, err);
         ResetParts(record, command.parts);
-        return SaveBoth(session, record, err, saved);
+        return SaveAndTell(session, record, err, saved);
     }
     out.flush();
     return kExitOk;

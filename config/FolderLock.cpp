@@ -48,6 +48,35 @@ std::string CannotLock(CFolderLock::Use use, const std::string& why) {
 
 } // namespace folder_lock_text
 
+bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reason) {
+    Release();
+    m_trouble = Trouble::None;
+    if (!OpenFile(use, reason))
+        return false;
+    if (m_held)
+        return true; // a reader where no lock file can be made: nothing to lock
+    for (;;) {
+        bool busy = false;
+        if (TryLock(use, busy, reason)) {
+            m_held = true;
+            m_use = use;
+            return true;
+        }
+        if (!busy) {
+            m_trouble = Trouble::Other;
+            Release();
+            return false;
+        }
+        if (!patience.WaitAMoment()) {
+            reason = folder_lock_text::Busy(use);
+            m_timedOut = true;
+            m_trouble = Trouble::Busy;
+            Release();
+            return false;
+        }
+    }
+}
+
 bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reason) {
     m_timedOut = false;
     for (;;) {
@@ -61,6 +90,7 @@ bool CFolderLock::Acquire(Use use, const CPatience& patience, std::string& reaso
         if (!patience.WaitAMoment()) {
             reason = folder_lock_text::Busy(use);
             m_timedOut = true;
+            m_trouble = Trouble::Busy;
             return false;
         }
     }

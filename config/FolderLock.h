@@ -36,6 +36,20 @@ class CPatience;
 class CFolderLock {
   public:
     enum class Use { Read, Write };
+    // What stood in the way of the last Acquire, for a window that says it in the
+    // player's language rather than in the one-line reason.
+    enum class Trouble {
+        None,
+        Busy,       // another run held the lock to the end of the wait
+        NoFolder,   // there is no system folder
+        Folder,     // the lock file's name is a folder
+        Link,       // the lock file's name is a symbolic link, leading anywhere or nowhere
+        Special,    // the lock file's name is a FIFO, a socket or a device
+        NotOurs,    // a lock file this user may not open (another user's, an old version's)
+        CannotMake, // no lock file can be made or written here: a read-only folder or
+                    // disc, no free inode or room
+        Other,      // the system refused the lock for another reason
+    };
 
     static const char kFileName[];
 
@@ -57,13 +71,24 @@ class CFolderLock {
     bool StillNamed() const;
     // The last Acquire failed only because the wait ran out (another run held on).
     bool TimedOut() const { return m_timedOut; }
+    // Why the last Acquire failed; for a reader's lock held where no lock file can be
+    // made, CannotMake: a writer would have failed there.
+    Trouble LastTrouble() const { return m_trouble; }
 
   private:
     // One try: false with `reason` when no lock came.
     bool TakeOnce(Use use, const CPatience& patience, std::string& reason);
+    // The platform's part. Opens the lock file, or makes it; false with `reason` and
+    // m_trouble when there is none to lock. A reader where none can be made is given
+    // the lock at once (m_held) with no file.
+    bool OpenFile(Use use, std::string& reason);
+    // One try at the lock's byte: false with `busy` when another run holds it, else
+    // with `reason`.
+    bool TryLock(Use use, bool& busy, std::string& reason);
 
     bool m_held = false;
     bool m_timedOut = false;
+    Trouble m_trouble = Trouble::None;
     Use m_use = Use::Read;
 #ifdef _WIN32
     void* m_file = nullptr;

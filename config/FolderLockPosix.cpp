@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "config/FileKind.h"
 #include "config/FolderLockText.h"
-#include "config/Patience.h"
 
 namespace lines = folder_lock_text;
 
@@ -27,12 +27,19 @@ int OpenNoFollow(const std::string& path, int flags) {
     return fd;
 }
 
-// What is at `path`, after a lock file that could not be made or opened.
-std::string WhatIsAt(const std::string& path) {
+// What is at `path`, after a lock file that could not be made or opened: its kind
+// in words, and the trouble it is.
+mode_t ModeAt(const std::string& path) {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0)
-        return "something else";
-    return FileKindOf(info.st_mode);
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+CFolderLock::Trouble TroubleOf(mode_t mode) {
+    if (S_ISLNK(mode))
+        return CFolderLock::Trouble::Link;
+    if (S_ISDIR(mode))
+        return CFolderLock::Trouble::Folder;
+    return CFolderLock::Trouble::Special;
 }
 
 } // namespace
@@ -46,9 +53,19 @@ bool CFolderLock::StillNamed() const {
            named.st_dev == locked.st_dev && named.st_ino == locked.st_ino;
 }
 
-bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reason) {
-    Release();
+bool CFolderLock::OpenFile(Use use, std::string& reason) {
     const std::string path = lines::Path();
+    // Something other than a regular file at the name: said by its kind.
+    const auto notAFile = [&](mode_t mode) {
+        reason = lines::NotAFile(use, mode == 0 ? "something else" : FileKindOf(mode));
+        m_trouble = TroubleOf(mode);
+        return false;
+    };
+    const auto refuse = [&](Trouble trouble, std::string line) {
+        reason = std::move(line);
+        m_trouble = trouble;
+        return false;
+    };
     int fd = -1;
     // The file is opened if it is there, else made; a file made by someone else in
     // between is met by the open on the next round.
@@ -57,30 +74,22 @@ bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reas
         if (fd >= 0)
             break;
         const int openError = errno;
-        struct stat there;
-        if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-            reason = lines::NotAFile(use, FileKindOf(there.st_mode));
-            return false;
-        }
+        const mode_t there = ModeAt(path);
+        if (there != 0 && !S_ISREG(there))
+            return notAFile(there);
         errno = openError;
-        if (errno == EROFS && use == Use::Write) {
-            reason = lines::CannotLock(use, std::strerror(errno));
-            return false;
-        }
+        if (errno == EROFS && use == Use::Write)
+            return refuse(Trouble::CannotMake, lines::CannotLock(use, std::strerror(errno)));
         if (errno == EACCES || errno == EPERM || errno == EROFS) {
             // Not ours to write: a reader's shared lock needs only read access.
             if (use == Use::Read)
                 fd = OpenNoFollow(path, O_RDONLY);
-            if (fd < 0) {
-                reason = lines::CannotOpen(use, std::strerror(errno));
-                return false;
-            }
+            if (fd < 0)
+                return refuse(Trouble::NotOurs, lines::CannotOpen(use, std::strerror(errno)));
             break;
         }
-        if (errno != ENOENT) {
-            reason = lines::CannotLock(use, std::strerror(errno));
-            return false;
-        }
+        if (errno != ENOENT)
+            return refuse(Trouble::Other, lines::CannotLock(use, std::strerror(errno)));
         fd = OpenNoFollow(path, O_RDWR | O_CREAT | O_EXCL);
         if (fd >= 0) {
             // The umask of whoever makes it must not shut anyone else out.
@@ -89,6 +98,7 @@ bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reas
         }
         if (errno == EEXIST)
             continue;
+        const Trouble trouble = errno == ENOENT ? Trouble::NoFolder : Trouble::CannotMake;
         // A folder nobody can write in, or one without room for a new file (no
         // free inode, no quota), has nothing to guard: no writer can hold a lock
         // file that cannot be made either.
@@ -96,54 +106,44 @@ bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reas
                                  errno == ENOSPC || errno == EDQUOT)) {
             m_held = true;
             m_use = use;
+            m_trouble = trouble;
             return true;
         }
-        reason = lines::CannotMake(use, std::strerror(errno));
-        return false;
+        return refuse(trouble, lines::CannotMake(use, std::strerror(errno)));
     }
-    if (fd < 0) {
-        reason = lines::NotAFile(use, WhatIsAt(path));
-        return false;
-    }
+    if (fd < 0)
+        return notAFile(ModeAt(path));
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        reason = lines::NotAFile(use, FileKindOf(info.st_mode));
-        return false;
+        return notAFile(info.st_mode);
     }
     // A lock file an older version made with its maker's umask is mended by its
     // owner, so that the others can use it again.
     if (info.st_uid == ::geteuid() && (info.st_mode & kEveryone) != kEveryone)
         ::fchmod(fd, kEveryone);
     m_fd = fd;
+    return true;
+}
 
+bool CFolderLock::TryLock(Use use, bool& busy, std::string& reason) {
     struct flock range = {};
     range.l_type = use == Use::Write ? F_WRLCK : F_RDLCK;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 1;
-    for (;;) {
+    int locked;
+    do {
         // Open-file-description locks belong to this descriptor, not to the
         // process, so two users of the store inside one process take turns too.
-        if (::fcntl(m_fd, F_OFD_SETLK, &range) == 0) {
-            m_held = true;
-            m_use = use;
-            return true;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EACCES) {
-            reason = lines::CannotLock(use, std::strerror(errno));
-            Release();
-            return false;
-        }
-        if (!patience.WaitAMoment()) {
-            reason = lines::Busy(use);
-            m_timedOut = true;
-            Release();
-            return false;
-        }
-    }
+        locked = ::fcntl(m_fd, F_OFD_SETLK, &range);
+    } while (locked != 0 && errno == EINTR);
+    if (locked == 0)
+        return true;
+    busy = errno == EAGAIN || errno == EACCES;
+    if (!busy)
+        reason = lines::CannotLock(use, std::strerror(errno));
+    return false;
 }
 
 void CFolderLock::Release() {

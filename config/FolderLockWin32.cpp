@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "config/FolderLockText.h"
-#include "config/Patience.h"
 #include "config/SettingsFile.h"
 #include "config/Win32Error.h"
 
@@ -86,9 +86,14 @@ bool CFolderLock::StillNamed() const {
     return same;
 }
 
-bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reason) {
-    Release();
+bool CFolderLock::OpenFile(Use use, std::string& reason) {
     const std::string path = lines::Path();
+    const auto refuse = [&](Trouble trouble, std::string line) {
+        reason = std::move(line);
+        m_trouble = trouble;
+        return false;
+    };
+    const char kSpecial[] = "a FIFO, a device or a link to one";
     HANDLE file = INVALID_HANDLE_VALUE;
     // The file is opened if it is there, else made. CREATE_NEW never follows a
     // dangling link (under Wine it is an exclusive create), so nothing is made
@@ -98,6 +103,8 @@ bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reas
         if (file != INVALID_HANDLE_VALUE)
             break;
         DWORD error = GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND)
+            return refuse(Trouble::NoFolder, lines::CannotLock(use, Win32ErrorInWords(error)));
         if (error == ERROR_FILE_NOT_FOUND) {
             file = OpenLockFile(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
             if (file != INVALID_HANDLE_VALUE)
@@ -112,69 +119,54 @@ bool CFolderLock::TakeOnce(Use use, const CPatience& patience, std::string& reas
                                      error == ERROR_HANDLE_DISK_FULL)) {
                 m_held = true;
                 m_use = use;
+                m_trouble = Trouble::CannotMake;
                 return true;
             }
-            reason = lines::CannotMake(use, Win32ErrorInWords(error));
-            return false;
+            return refuse(error == ERROR_PATH_NOT_FOUND ? Trouble::NoFolder : Trouble::CannotMake,
+                          lines::CannotMake(use, Win32ErrorInWords(error)));
         }
-        if (error == ERROR_ACCESS_DENIED && IsFolder(path)) {
-            reason = lines::NotAFile(use, "a folder");
-            return false;
-        }
+        if (error == ERROR_ACCESS_DENIED && IsFolder(path))
+            return refuse(Trouble::Folder, lines::NotAFile(use, "a folder"));
         if (CannotWriteHere(error)) {
             // Not ours to write: a reader's shared lock needs only read access.
             if (use == Use::Read)
                 file = OpenLockFile(path, GENERIC_READ, OPEN_EXISTING);
             if (file != INVALID_HANDLE_VALUE)
                 break;
-            reason = lines::CannotOpen(use, Win32ErrorInWords(error));
-            return false;
+            return refuse(error == ERROR_WRITE_PROTECT ? Trouble::CannotMake : Trouble::NotOurs,
+                          lines::CannotOpen(use, Win32ErrorInWords(error)));
         }
         if (error == ERROR_INVALID_FUNCTION) {
             // What Wine answers for a FIFO or a device behind the name.
-            reason = lines::NotAFile(use, "a FIFO, a device or a link to one");
-            return false;
+            return refuse(Trouble::Special, lines::NotAFile(use, kSpecial));
         }
-        reason = lines::CannotLock(use, Win32ErrorInWords(error));
-        return false;
+        return refuse(Trouble::Other, lines::CannotLock(use, Win32ErrorInWords(error)));
     }
-    if (file == INVALID_HANDLE_VALUE) {
-        reason = lines::NotAFile(use, "a link that leads nowhere");
-        return false;
-    }
+    if (file == INVALID_HANDLE_VALUE)
+        return refuse(Trouble::Link, lines::NotAFile(use, "a link that leads nowhere"));
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        reason = lines::NotAFile(use, "a FIFO, a device or a link to one");
-        return false;
+        return refuse(Trouble::Special, lines::NotAFile(use, kSpecial));
     }
     if (CameThroughALink(file)) {
         CloseHandle(file);
-        reason = lines::NotAFile(use, "a symbolic link");
-        return false;
+        return refuse(Trouble::Link, lines::NotAFile(use, "a symbolic link"));
     }
     m_file = file;
+    return true;
+}
+
+bool CFolderLock::TryLock(Use use, bool& busy, std::string& reason) {
     const DWORD flags =
         LOCKFILE_FAIL_IMMEDIATELY | (use == Use::Write ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-    for (;;) {
-        OVERLAPPED range = {}; // byte 0, one byte long
-        if (LockFileEx(file, flags, 0, 1, 0, &range)) {
-            m_held = true;
-            m_use = use;
-            return true;
-        }
-        const DWORD error = GetLastError();
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_SHARING_VIOLATION) {
-            reason = lines::CannotLock(use, Win32ErrorInWords(error));
-            Release();
-            return false;
-        }
-        if (!patience.WaitAMoment()) {
-            reason = lines::Busy(use);
-            m_timedOut = true;
-            Release();
-            return false;
-        }
-    }
+    OVERLAPPED range = {}; // byte 0, one byte long
+    if (LockFileEx(m_file, flags, 0, 1, 0, &range))
+        return true;
+    const DWORD error = GetLastError();
+    busy = error == ERROR_LOCK_VIOLATION || error == ERROR_SHARING_VIOLATION;
+    if (!busy)
+        reason = lines::CannotLock(use, Win32ErrorInWords(error));
+    return false;
 }
 
 void CFolderLock::Release() {

@@ -7,3 +7,12 @@
 // device and inode; the same volume and file id on Windows). False when either is
 // missing.
 bool SettingsFilesAreOneFile();
+
+class SettingsFile;
+
+// Whether two settings files a save opened are one file, by the open files
+// themselves: the check a save makes with both open and neither written, so a file
+// the first open made through a dangling link of the second name is met too. When
+// only one of them is open (Windows refuses a second unshared open of one file),
+// the other's name is looked up against the open one.
+bool AreOneFile(const SettingsFile& a, const SettingsFile& b);

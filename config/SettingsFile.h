@@ -40,6 +40,9 @@ class SettingsFile {
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     bool IsOpen() const;
+    // The name this object opened, or tried to (the target a write made through a
+    // dangling link).
+    const std::string& Path() const { return m_path; }
     // True only when all `size` bytes moved.
     bool ReadExactly(void* buffer, std::size_t size);
     bool WriteExactly(const void* buffer, std::size_t size);
@@ -60,6 +63,10 @@ class SettingsFile {
     // is right for a missing or damaged file, but written back, those defaults
     // would replace saved settings that nobody could read.
     const std::string& WhyUnreadable() const { return m_whyUnreadable; }
+    // Why this write-mode open, a write or the closing Finish failed, in words
+    // ("Too many open files", "No space left on device"); empty when none did or
+    // the file was held by another program (WasBusy). A refusal says it.
+    const std::string& WhyNotWritten() const { return m_whyNotWritten; }
 
     // The game folder's system folder as it is spelled on disk: "system", or
     // natively, when nothing has that exact name, the first folder in the game
@@ -88,6 +95,7 @@ class SettingsFile {
     std::unique_ptr<SignalHold> m_signals; // write mode: from the open until closed
     std::string m_path;
     std::string m_whyUnreadable;
+    std::string m_whyNotWritten;
     bool m_busy = false;
     bool m_created = false;  // this open made the file
     bool m_finished = false; // Finish() saw a clean close

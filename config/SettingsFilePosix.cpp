@@ -103,7 +103,7 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
     for (int round = 0; round < 4 && m_fd < 0; ++round) {
         m_fd = OpenRegular(m_path, O_WRONLY, notAFile);
         if (m_fd >= 0 || notAFile || errno != ENOENT)
-            return;
+            break;
         // O_EXCL never follows a link: a dangling one is followed by hand, and its
         // target is what this open creates and what a failed save removes.
         const std::string target = ThroughLinks(m_path);
@@ -112,8 +112,10 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
         if (m_created)
             m_path = target;
         if (m_fd < 0 && errno != EEXIST)
-            return;
+            break;
     }
+    if (m_fd < 0)
+        m_whyNotWritten = notAFile ? kNotAFile : std::strerror(errno);
 }
 
 SettingsFile::~SettingsFile() {
@@ -151,11 +153,17 @@ bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {
     do {
         moved = ::write(m_fd, buffer, size);
     } while (moved < 0 && errno == EINTR);
+    if (moved < 0)
+        m_whyNotWritten = std::strerror(errno);
+    else if (static_cast<std::size_t>(moved) != size)
+        m_whyNotWritten = "the system took only part of the write";
     return moved >= 0 && static_cast<std::size_t>(moved) == size;
 }
 
 bool SettingsFile::Finish() {
     m_finished = Close();
+    if (!m_finished && m_whyNotWritten.empty())
+        m_whyNotWritten = std::strerror(errno);
     return m_finished;
 }
 

@@ -59,6 +59,8 @@ SettingsFile::SettingsFile(const char* name, Mode mode)
         notAFile = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
     m_busy = !IsOpen() && !notAFile && IsBusy(error);
+    if (mode == Mode::Write && !IsOpen() && !m_busy)
+        m_whyNotWritten = notAFile ? "not a regular file" : Win32ErrorInWords(error);
     if (mode == Mode::Read) {
         if (notAFile)
             m_whyUnreadable = "not a regular file";
@@ -103,11 +105,19 @@ bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
 
 bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {
     DWORD moved = 0;
-    return WriteFile(m_handle, buffer, static_cast<DWORD>(size), &moved, nullptr) && moved == size;
+    if (!WriteFile(m_handle, buffer, static_cast<DWORD>(size), &moved, nullptr)) {
+        m_whyNotWritten = Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    if (moved != size)
+        m_whyNotWritten = "the system took only part of the write";
+    return moved == size;
 }
 
 bool SettingsFile::Finish() {
     m_finished = Close();
+    if (!m_finished && m_whyNotWritten.empty())
+        m_whyNotWritten = Win32ErrorInWords(GetLastError());
     return m_finished;
 }
 

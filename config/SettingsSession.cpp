@@ -55,31 +55,53 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                                                         const CPatience* patience) {
     for (;;) {
         SaveResult result;
-        result.configFailed = result.config2Failed = SettingsFilesAreOneFile();
-        if (result.configFailed)
+        // Both failed, neither written, each for `why`.
+        const auto refuse = [&result](const std::string& why) {
+            result.configFailed = result.config2Failed = result.untouched = true;
+            result.configWhy = result.config2Why = why;
             return result;
+        };
+        if (!m_lock.Allows(Use::Write)) {
+            result.unlocked = true;
+            return refuse("the game folder's lock is not held");
+        }
         {
             const SignalHold hold;
             SettingsFile config("config.dat", SettingsFile::Mode::Write);
             SettingsFile config2("config2.dat", SettingsFile::Mode::Write);
+            if (!m_lock.StillNamed()) {
+                m_lock.Release();
+                result.lockLost = true;
+                return refuse("the lock file was removed or replaced");
+            }
+            // A dangling link made one name's file by the other's open: only now,
+            // with what the opens made, are the two names comparable.
+            if (AreOneFile(config, config2)) {
+                result.oneFile = true;
+                return refuse("config.dat and config2.dat are one file");
+            }
             if (config.IsOpen() && config2.IsOpen()) {
-                if (m_lock.Allows(Use::Write) && !m_lock.StillNamed()) {
-                    m_lock.Release();
-                    result.lockLost = true;
+                result.configFailed =
+                    !RoomToWrite(config, CConfigData::kConfigLength, result.configWhy);
+                result.config2Failed =
+                    !RoomToWrite(config2, CConfigData::kConfig2Length, result.config2Why);
+                if (result.configFailed || result.config2Failed) {
+                    result.untouched = true;
                     return result;
                 }
-                result.configFailed = !RoomToWrite(config, CConfigData::kConfigLength);
-                result.config2Failed = !RoomToWrite(config2, CConfigData::kConfig2Length);
-                if (result.configFailed || result.config2Failed)
-                    return result;
                 result.configFailed = record.SaveConfig(config) == 0;
                 result.config2Failed = record.SaveConfig2(config2) == 0;
+                result.configWhy = config.WhyNotWritten();
+                result.config2Why = config2.WhyNotWritten();
                 result.written = !result.configFailed && !result.config2Failed;
                 return result;
             }
             result.configFailed = !config.IsOpen();
             result.config2Failed = !config2.IsOpen();
+            result.configWhy = config.WhyNotWritten();
+            result.config2Why = config2.WhyNotWritten();
             result.heldOpen = config.WasBusy() || config2.WasBusy();
+            result.untouched = true;
         } // both closed, and signals let go, before any wait
         if (!result.heldOpen || !patience || !patience->WaitAMoment())
             return result;

@@ -36,6 +36,7 @@ class CSettingsSession {
     void Unlock() { m_lock.Release(); }
     bool Allows(Use use) const { return m_lock.Allows(use); }
     bool LockTimedOut() const { return m_lock.TimedOut(); }
+    CFolderLock::Trouble LockTrouble() const { return m_lock.LastTrouble(); }
 
     // Both files into `record`, as the start-up load does: from an all-zero record,
     // each file's defaults standing in for whatever failed. With `patience`, a file
@@ -46,6 +47,9 @@ class CSettingsSession {
     // line naming it and why; empty when there was none. Missing, short and
     // wrong-version files are not among them: their defaults are what the game uses.
     std::string Unreadable() const;
+    // Which file the last Load found held open by another program to the end.
+    bool ConfigHeld() const { return m_configBusy; }
+    bool Config2Held() const { return m_config2Busy; }
 
     struct SaveResult {
         bool written = false;       // both files opened, written and closed cleanly
@@ -55,10 +59,20 @@ class CSettingsSession {
         // The lock file was removed or replaced since Lock, so another run may be
         // writing: nothing written and the lock let go. Lock, load and change again.
         bool lockLost = false;
+        bool unlocked = false; // the folder's lock was not held for writing
+        bool oneFile = false;  // the two names lead to one file (a link)
+        // Stopped before the first byte was written: both files as they were.
+        bool untouched = false;
+        // For each failed file, why, in words ("No space left on device"); empty
+        // where the flags above say it.
+        std::string configWhy;
+        std::string config2Why;
     };
-    // Opens both files, then writes config.dat and config2.dat; when either cannot
-    // be opened, or either write could not finish (WriteRoom), or the two names are
-    // one file (OneFile), neither is written. With `patience`, a file held open by
+    // The one guarded write of the pair. Nothing is written without the folder's
+    // lock held for writing (Lock), nor once its file was removed or replaced. Opens
+    // both files, then writes config.dat and config2.dat; when either cannot be
+    // opened, or the two open files are one (OneFile), or either write could not
+    // finish (WriteRoom), neither is written. With `patience`, a file held open by
     // another program is waited for, with both closed (one this try made removed
     // again) and the signals let go meanwhile.
     SaveResult SaveBoth(const CConfigData& record, const CPatience* patience);

@@ -1,10 +1,8 @@
 #include "config/WindowSession.h"
 
 #include <chrono>
-#include <filesystem>
 
 #include "config/Patience.h"
-#include "config/SettingsFile.h"
 
 namespace {
 
@@ -14,28 +12,27 @@ constexpr std::chrono::milliseconds kStartWait{1000};
 
 } // namespace
 
-bool CWindowSession::LockFileIsThere() {
-    std::error_code ec;
-    return std::filesystem::exists(
-        std::filesystem::symlink_status(SettingsFile::PathOf(CFolderLock::kFileName), ec));
-}
-
 void CWindowSession::LoadAtStart() {
     m_session.Unlock();
-    m_closed = Closed::No;
     m_notes = StartNotes();
     const CPatience brief(kStartWait);
     std::string reason;
     // Without the lock the files are read all the same, as they always were: the
     // close reads them again under it.
-    if (!m_session.Lock(CSettingsSession::Use::Read, brief, reason)) {
-        if (m_session.LockTimedOut())
-            m_notes.folderBusy = true;
-        else if (LockFileIsThere())
-            m_notes.lockTrouble = reason;
-    }
+    if (!m_session.Lock(CSettingsSession::Use::Read, brief, reason) && m_session.LockTimedOut())
+        m_notes.folderBusy = true;
     m_notes.fileBusy = !m_session.Load(m_record, &brief);
+    m_notes.configBusy = m_notes.fileBusy && m_session.ConfigHeld();
+    m_notes.config2Busy = m_notes.fileBusy && m_session.Config2Held();
     m_notes.unreadable = m_session.Unreadable();
+    m_session.Unlock();
+    // Whether the close will be able to write: a lock file a reader can use may still
+    // be one no writer can (another user's, readable; none can be made here).
+    if (!m_notes.folderBusy &&
+        !m_session.Lock(CSettingsSession::Use::Write, CPatience(std::chrono::milliseconds(0)),
+                        reason) &&
+        !m_session.LockTimedOut() && m_session.LockTrouble() != Trouble::NoFolder)
+        m_notes.lockTrouble = m_session.LockTrouble();
     m_session.Unlock();
     m_loaded = m_record;
 }
@@ -47,19 +44,15 @@ CWindowSession::CloseResult CWindowSession::SaveOnClose(const Pause& pause) {
         std::string reason;
         if (!m_session.Allows(CSettingsSession::Use::Write) &&
             !m_session.Lock(CSettingsSession::Use::Write, once, reason)) {
-            if (m_session.LockTimedOut()) {
-                if (pause())
-                    continue;
-                result.folderBusy = true;
-            } else if (LockFileIsThere()) {
-                result.lockTrouble = reason;
-            }
-            // Else there is no lock to be had here (no system folder, a read-only
-            // one): no one can write, and the save below says so per file.
-            if (result.folderBusy || !result.lockTrouble.empty()) {
-                result.saved.configFailed = result.saved.config2Failed = true;
-                break;
-            }
+            if (m_session.LockTimedOut() && pause())
+                continue;
+            // Without the lock nothing is written, whatever else the folder allows.
+            result.folderBusy = m_session.LockTimedOut();
+            if (!result.folderBusy)
+                result.lockTrouble = m_session.LockTrouble();
+            result.saved.configFailed = result.saved.config2Failed = true;
+            result.saved.untouched = true;
+            break;
         }
         result.saved = m_session.SaveChanges(m_loaded, m_record, m_written, nullptr);
         if (result.saved.lockLost)
@@ -71,15 +64,11 @@ CWindowSession::CloseResult CWindowSession::SaveOnClose(const Pause& pause) {
         if (!pause())
             break;
     }
-    m_closed = result.saved.written ? Closed::Saved : Closed::NotSaved;
     if (!result.saved.written)
         m_session.Unlock();
     return result;
 }
 
-void CWindowSession::WriteAtExit() {
-    if (m_closed == Closed::Saved)
-        m_written.SaveConfig2();
-    m_closed = Closed::No;
+void CWindowSession::AtExit() {
     m_session.Unlock();
 }

@@ -1,10 +1,9 @@
 #pragma once
-// The settings window's side of the store, around its one record: the start-up load,
-// the save of the player's changes when the window closes, and the exit-time write of
-// config2.dat. The window stays open for minutes while the game or quorvel-cfg may
-// change the files, so it never writes back a snapshot: it remembers what it loaded
-// and, at close, applies only what the player changed onto the files as they are then
-// (CSettingsSession::SaveChanges).
+// The settings window's side of the store, around its one record: the start-up load
+// and the save of the player's changes when the window closes. The window stays open for minutes
+// while the game or quorvel-cfg may change the files, so it never writes back a snapshot: it
+// remembers what it loaded and, at close, applies only what the player changed onto the files as
+// they are then (CSettingsSession::SaveChanges).
 //
 // No wait here is silent. At start the folder's lock is waited for only briefly and
 // the reasons to read again are kept for the window's warnings; at close every wait
@@ -22,18 +21,27 @@ class CWindowSession {
     // will wait no longer.
     using Pause = std::function<bool()>;
 
+    using Trouble = CFolderLock::Trouble;
+
     // Why the start-up load may not be what is on disk at close.
     struct StartNotes {
-        bool folderBusy = false; // another run held the folder: read without the lock
-        bool fileBusy = false;   // another program held a file open: its defaults shown
-        std::string lockTrouble; // the lock file is there but unusable: the reason
-        std::string unreadable;  // a file there but unreadable: the reason
+        bool folderBusy = false;  // another run held the folder: read without the lock
+        bool fileBusy = false;    // another program held a file open: its defaults shown
+        bool configBusy = false;  // ... config.dat
+        bool config2Busy = false; // ... config2.dat
+        // Why no writer can take the folder's lock (an odd lock file, none can be
+        // made), so the close will save nothing; None when it can, and NoFolder is
+        // left to the load warnings.
+        Trouble lockTrouble = Trouble::None;
+        std::string unreadable; // a file there but unreadable: the reason
     };
 
     struct CloseResult {
         CSettingsSession::SaveResult saved;
         bool folderBusy = false; // another run held the folder to the end of the wait
-        std::string lockTrouble; // the lock file is there but unusable: nothing written
+        // Why the folder's lock could not be had (nothing written); None when it was,
+        // or when only the wait ran out (folderBusy).
+        Trouble lockTrouble = Trouble::None;
     };
 
     explicit CWindowSession(CConfigData& record) : m_record(record) {}
@@ -47,29 +55,25 @@ class CWindowSession {
 
     // Saves the player's changes (the record against what LoadAtStart gave) onto both
     // files as they are now, holding the lock alone; `pause` runs while another run
-    // holds the folder or another program a file. After a clean save the lock stays
-    // held for the exit-time write; after a failed one it is let go, since the window
-    // then asks the player what to do.
+    // holds the folder or another program a file. Without the write lock nothing is
+    // written, and the result says why (lockTrouble, folderBusy). After a clean save
+    // the lock stays held until AtExit; after a failed one it is let go, since the
+    // window then asks the player what to do.
     CloseResult SaveOnClose(const Pause& pause);
 
-    // After a clean close save: config2.dat once more, as that save wrote it, under
-    // the lock that save kept; then the lock is let go. After a close that saved
-    // nothing, or none at all, neither file is touched: config2.dat written alone
-    // would sit beside a config.dat of another save.
-    void WriteAtExit();
+    // At process exit: lets go of the lock a clean close save kept. No file is
+    // written here. A second write of config2.dat would put back bytes the close
+    // save wrote a moment ago under the same lock, so at best it changes nothing;
+    // and once the lock file is gone or replaced, it would undo another run's
+    // change, or pair config2.dat with a config.dat of another save.
+    void AtExit();
 
   private:
-    enum class Closed { No, Saved, NotSaved };
-
-    // The lock file is there, as something the lock could not use.
-    static bool LockFileIsThere();
-
     CConfigData& m_record;
     CConfigData m_loaded;  // the record as LoadAtStart left it
     CConfigData m_written; // what the last clean close save wrote
     CSettingsSession m_session;
     StartNotes m_notes;
-    Closed m_closed = Closed::No;
 };
 
 // The program's session over g_config, defined with the static objects in app/.

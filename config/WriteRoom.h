@@ -8,11 +8,13 @@
 // can still cut a save short.
 
 #include <cstddef>
+#include <string>
 
 class SettingsFile;
 
 // Whether a write of `length` bytes from offset 0 of the open `file` can finish:
 // the file-size limit allows it, and the blocks a shorter file lacks are there
 // (reserved now, past its end, so that its size and bytes stay until the write).
-// True where the system cannot tell: the write then says.
-bool RoomToWrite(SettingsFile& file, std::size_t length);
+// True where the system cannot tell: the write then says. When false, `why` says
+// which in words.
+bool RoomToWrite(SettingsFile& file, std::size_t length, std::string& why);

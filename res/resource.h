@@ -118,7 +118,6 @@
 // Why the settings may be out of date at start, and why a file could not be saved
 #define IDS_START_FOLDER_BUSY 4400
 #define IDS_START_FILE_BUSY 4401
-#define IDS_LOCK_FILE_TROUBLE 4402
 #define IDS_WHY_NO_FOLDER 4403
 #define IDS_WHY_FOLDER_NOT_WRITABLE 4404
 #define IDS_WHY_NOT_A_FILE 4405
@@ -127,6 +126,17 @@
 #define IDS_WHY_UNREADABLE 4408
 #define IDS_WHY_NO_PERMISSION 4409
 #define IDS_WHY_FOLDER_BUSY 4410
+// What is wrong with the folder's lock file, and what to do, one text per kind
+#define IDS_LOCK_IS_FOLDER 4411
+#define IDS_LOCK_IS_LINK 4412
+#define IDS_LOCK_IS_SPECIAL 4413
+#define IDS_LOCK_NOT_OURS 4414
+#define IDS_LOCK_CANNOT_MAKE 4415
+#define IDS_LOCK_REFUSED 4416
+// The close's question, with the advice that fits the cause, and the busy folder's box
+#define IDS_CLOSE_QUESTION_BUSY 4417
+#define IDS_CLOSE_QUESTION_FIX 4418
+#define IDS_CLOSE_FOLDER_BUSY 4419
 // Pad dialog list items, formatted with the number from 1
 #define IDS_PAD_ITEM 4016
 #define IDS_PAD_BUTTON_ITEM 4017

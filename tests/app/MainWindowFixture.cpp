@@ -18,10 +18,10 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::LeaveGameDir() {
-    // What the program does once its window has gone: the exit-time write, which lets
-    // go of the folder's lock file that a clean close kept (Wine removes a folder with
+    // What the program does once its window has gone: it lets go of the folder's
+    // lock file that a clean close kept (Wine removes a folder with
     // an open, locked file only slowly).
-    g_windowSession.WriteAtExit();
+    g_windowSession.AtExit();
     m_dir.reset();
 }
 

@@ -29,7 +29,7 @@ class MainWindowTest : public ::testing::Test {
 
     // Replaces the game folder (e.g. one without `system`).
     void UseGameDir(GameDir::SystemFolder folder);
-    // The exit-time write as the program makes it, then the game folder goes.
+    // The program's end as it makes it (the lock let go), then the game folder goes.
     void LeaveGameDir();
     // Both files from words; the record then loads them as the program would at start.
     void WriteFiles(std::uint32_t flags1, std::uint32_t flags2, std::uint32_t extra = 0x5EED0000);

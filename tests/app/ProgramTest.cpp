@@ -30,6 +30,11 @@ void SetAsQuorvelCfgDoes(const std::function<void(CConfigData&)>& change) {
     ASSERT_TRUE(set.SaveBoth(record, nullptr).written);
 }
 
+// The text of a message box.
+std::wstring BoxText(HWND box) {
+    return WindowTextUtf16(::GetDlgItem(box, 0xFFFF));
+}
+
 // What the running game does to a settings file of the current game folder.
 HANDLE HoldFile(const char* name) {
     const std::string path = std::string(".\\system\\") + name;
@@ -37,7 +42,7 @@ HANDLE HoldFile(const char* name) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// "Close without saving" after a failed close save: the exit-time write leaves
+// "Close without saving" after a failed close save: the program's end leaves
 // config2.dat alone too, so the pair is never torn, and a quorvel-cfg set made while
 // the question was up is kept whole.
 TEST(Program, CloseWithoutSavingLeavesBothFilesAndASetMadeMeanwhileWhole) {
@@ -134,15 +139,15 @@ TEST(Program, FilesHeldAtStartAreReadAgainAtCloseAndKeptByteForByte) {
 
     ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
-    ASSERT_TRUE(program.Answer("警告", IDOK)); // config.dat
-    ASSERT_TRUE(program.Answer("警告", IDOK)); // config2.dat
+    // One cause, one box: what happened and what to do, no load warning beside it.
     HWND why = program.WaitForWindow("警告");
     ASSERT_NE(why, nullptr);
-    EXPECT_NE(WindowTextUtf16(::GetDlgItem(why, 0xFFFF)).find(SjisToUtf16("閉じるときに読み直し")),
-              std::wstring::npos);
+    EXPECT_NE(BoxText(why).find(SjisToUtf16("閉じるときに読み直し")), std::wstring::npos);
+    EXPECT_NE(BoxText(why).find(SjisToUtf16("ゲームを終了してから")), std::wstring::npos);
     ::PostMessageW(why, WM_COMMAND, IDOK, 0);
     HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(program.WaitForWindow("警告", 300), nullptr) << "a second box";
     ::CloseHandle(heldConfig); // the game has ended
     ::CloseHandle(heldConfig2);
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -174,16 +179,18 @@ TEST(Program, AFolderHeldByAnotherWriterAtStartIsSaidAndTheWindowShows) {
     ASSERT_NE(window, nullptr);
 
     ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // One box names the cause; the question's advice is to wait for that program.
     HWND error = program.WaitForWindow("えらー");
     ASSERT_NE(error, nullptr);
-    EXPECT_NE(
-        WindowTextUtf16(::GetDlgItem(error, 0xFFFF)).find(SjisToUtf16("設定を変更し続けています")),
-        std::wstring::npos);
+    EXPECT_NE(BoxText(error).find(SjisToUtf16("設定を変更し続けている")), std::wstring::npos);
     EXPECT_TRUE(::IsWindowVisible(window));
     ::PostMessageW(error, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([error] { return !::IsWindow(error); }));
-    ASSERT_TRUE(program.Answer("えらー", IDOK)); // config2.dat's
-    ASSERT_TRUE(program.Answer("確認", IDYES));
+    HWND question = program.WaitForWindow("確認");
+    ASSERT_NE(question, nullptr) << "a second error box";
+    EXPECT_NE(BoxText(question).find(SjisToUtf16("終わるのを待ってから")), std::wstring::npos);
+    EXPECT_EQ(BoxText(question).find(SjisToUtf16("ゲームを終了")), std::wstring::npos);
+    ::PostMessageW(question, WM_COMMAND, IDYES, 0);
     ASSERT_TRUE(program.WaitForExit());
     writer.Release();
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(configBefore));
@@ -218,13 +225,12 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     ASSERT_TRUE(program.Started());
     HWND warning = program.WaitForWindow("警告");
     ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(WindowTextUtf16(::GetDlgItem(warning, 0xFFFF)),
-              SjisToUtf16("system/config.dat の読み込みに失敗しました"));
+    EXPECT_NE(BoxText(warning).find(SjisToUtf16("ファイルを開いているため")), std::wstring::npos);
     ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([warning] { return !::IsWindow(warning); }));
-    ASSERT_TRUE(program.Answer("警告", IDOK)); // why: the game holds a file
     HWND window = program.WaitForWindow("quorvel_config");
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(program.WaitForWindow("警告", 300), nullptr) << "a second box";
 
     // The player ticks full screen (page 1 is the one shown).
     HWND page = PageWith(window, 1001);
@@ -247,5 +253,120 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(Bytes(192, 0x07)));
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Words({995, 0x8225E202, 0, 0, 0, 0, 0})));
 }
+
+// config.dat and config2.dat one file: at start the one-file box alone, not the load
+// warnings it causes; at close one box saying the same, and a question whose advice can
+// work (not "close the game"); nothing written.
+TEST(Program, ALinkedPairGivesTheOneFileBoxAloneAtStartAndAtClose) {
+    GameDir dir;
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    if (!::CreateHardLinkW(dir.SystemPath("config.dat").wstring().c_str(),
+                           dir.SystemPath("config2.dat").wstring().c_str(), nullptr))
+        GTEST_SKIP() << "no hard links here";
+    const Bytes before = dir.Read("config2.dat");
+    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
+    ASSERT_TRUE(program.Started());
+    HWND box = program.WaitForWindow("警告");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(BoxText(box).find(SjisToUtf16("同じ一つのファイルです")), std::wstring::npos);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+    HWND window = program.WaitForWindow("quorvel_config");
+    ASSERT_NE(window, nullptr) << "another box in the way";
+    EXPECT_EQ(program.WaitForWindow("警告", 300), nullptr);
+    HWND page = PageWith(window, 1001);
+    ASSERT_NE(page, nullptr);
+    ::SendMessageW(::GetDlgItem(page, 1001), BM_CLICK, 0, 0);
+
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND error = program.WaitForWindow("えらー");
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(BoxText(error).find(SjisToUtf16("同じ一つのファイルです")), std::wstring::npos);
+    ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([error] { return !::IsWindow(error); }));
+    HWND question = program.WaitForWindow("確認");
+    ASSERT_NE(question, nullptr) << "a second error box";
+    EXPECT_EQ(BoxText(question).find(SjisToUtf16("ゲームを終了")), std::wstring::npos);
+    ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(before));
+}
+
+// A lock file no writer can use: the window says what it is and what to do at start, in
+// the chosen language alone, and at close writes nothing, says it again and asks.
+struct OddLock {
+    const char* what;
+    std::function<bool(const GameDir&)> make;
+    const char* japanese; // in both boxes
+    const char* english;
+};
+
+void PrintTo(const OddLock& c, std::ostream* os) {
+    *os << c.what;
+}
+
+const OddLock kOddLocks[] = {
+    {"a folder",
+     [](const GameDir& dir) {
+         return ::CreateDirectoryW(dir.SystemPath("quorvel-cfg.lock").wstring().c_str(), nullptr) !=
+                0;
+     },
+     "の名前でフォルダがあります", "A folder has the name of the lock file"},
+    {"a dangling link",
+     [](const GameDir& dir) {
+         // Wine answers success and makes nothing: the name must be there afterwards.
+         const std::wstring lock = dir.SystemPath("quorvel-cfg.lock").wstring();
+         return ::CreateSymbolicLinkW(lock.c_str(), (dir.Root() / "nowhere").wstring().c_str(),
+                                      0) != 0 &&
+                ::GetFileAttributesW(lock.c_str()) != INVALID_FILE_ATTRIBUTES;
+     },
+     "がリンク（ほかの場所を指す名前）になっています", "is a link (a name for somewhere else)"},
+};
+
+class OddLockFile : public ::testing::TestWithParam<OddLock> {};
+
+TEST_P(OddLockFile, IsSaidAtStartAndTheCloseWritesNothing) {
+    const OddLock& c = GetParam();
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        GameDir dir;
+        dir.Write("config.dat", DefaultConfig());
+        dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+        if (!c.make(dir))
+            GTEST_SKIP() << "cannot make it here";
+        const Bytes configBefore = dir.Read("config.dat");
+        const Bytes config2Before = dir.Read("config2.dat");
+        ProgramRunner program(QV_PROGRAM_PATH, dir.Root(), english ? L"/lang en" : L"");
+        ASSERT_TRUE(program.Started());
+        const char* warning = english ? "Warning" : "警告";
+        const char* error = english ? "Error" : "えらー";
+        const std::wstring said = english ? SjisToUtf16(c.english) : SjisToUtf16(c.japanese);
+        HWND box = program.WaitForWindow(warning);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(BoxText(box).find(said), std::wstring::npos) << "at start";
+        if (!english) {
+            EXPECT_EQ(BoxText(box).find(L"the "), std::wstring::npos) << "English inside";
+        }
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        HWND window = program.WaitForWindow("quorvel_config");
+        ASSERT_NE(window, nullptr);
+        HWND page = PageWith(window, 1001);
+        ASSERT_NE(page, nullptr);
+        ::SendMessageW(::GetDlgItem(page, 1001), BM_CLICK, 0, 0); // the player's change
+
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        box = program.WaitForWindow(error);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(BoxText(box).find(said), std::wstring::npos) << "at close";
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([box] { return !::IsWindow(box); }));
+        ASSERT_TRUE(program.Answer(english ? "Confirm" : "確認", IDYES)) << "a second error box";
+        ASSERT_TRUE(program.WaitForExit());
+        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(configBefore));
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2Before)) << "the change not written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddLockFile, ::testing::ValuesIn(kOddLocks));
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "config/FolderLock.h"
 #include "config/Patience.h"
 #include "config/SettingsSession.h"
+#include "config/WindowSession.h"
 #include "tests/cli/CliRun.h"
 
 #ifndef _WIN32
@@ -93,6 +94,8 @@ struct LockFileCase {
     int getStatus; // what "get FullScreen" ends with; "set" always 1 but for the last cases
     int setStatus;
     const char* line; // in both runs' one line; null when they succeed
+    // What the window says of it at start and at close, where it writes nothing.
+    CFolderLock::Trouble trouble;
 };
 
 void PrintTo(const LockFileCase& c, std::ostream* os) {
@@ -101,13 +104,14 @@ void PrintTo(const LockFileCase& c, std::ostream* os) {
 
 const LockFileCase kCases[] = {
     {"a FIFO", [](const GameDir& dir) { return mkfifo(LockPath(dir).c_str(), 0666) == 0; }, 1, 1,
-     "is a FIFO, not a regular file: remove it (it is made again) and try again"},
+     "is a FIFO, not a regular file: remove it (it is made again) and try again",
+     CFolderLock::Trouble::Special},
     {"a link to a FIFO",
      [](const GameDir& dir) {
          return mkfifo((dir.Root() / "fifo").c_str(), 0666) == 0 &&
                 symlink((dir.Root() / "fifo").c_str(), LockPath(dir).c_str()) == 0;
      },
-     1, 1, "is a symbolic link, not a regular file"},
+     1, 1, "is a symbolic link, not a regular file", CFolderLock::Trouble::Link},
     {"a dangling link",
      [](const GameDir& dir) {
          return symlink((dir.Root() / "outside" / "made-by-us").c_str(), LockPath(dir).c_str()) ==
@@ -115,21 +119,24 @@ const LockFileCase kCases[] = {
                 fs::create_directory(dir.Root() / "outside") &&
                 ::chmod((dir.Root() / "outside").c_str(), 0777) == 0;
      },
-     1, 1, "is a symbolic link, not a regular file"},
+     1, 1, "is a symbolic link, not a regular file", CFolderLock::Trouble::Link},
     {"a link to /dev/null",
      [](const GameDir& dir) { return symlink("/dev/null", LockPath(dir).c_str()) == 0; }, 1, 1,
-     "is a symbolic link, not a regular file"},
+     "is a symbolic link, not a regular file", CFolderLock::Trouble::Link},
     {"a folder", [](const GameDir& dir) { return fs::create_directory(LockPath(dir)); }, 1, 1,
-     "is a folder, not a regular file"},
+     "is a folder, not a regular file", CFolderLock::Trouble::Folder},
     {"another user's, 0600", [](const GameDir& dir) { return MakeOthersLock(dir, 0600); }, 1, 1,
      "an older version or another user made it for themselves alone; remove it (it is made "
-     "again, for everyone) and try again"},
+     "again, for everyone) and try again",
+     CFolderLock::Trouble::NotOurs},
     {"another user's, 0644", [](const GameDir& dir) { return MakeOthersLock(dir, 0644); }, 0, 1,
      "an older version or another user made it for themselves alone; remove it (it is made "
-     "again, for everyone) and try again; nothing written"},
+     "again, for everyone) and try again; nothing written",
+     CFolderLock::Trouble::NotOurs},
     {"root's, 0644", MakeRootsLock, 0, 1,
      "an older version or another user made it for themselves alone; remove it (it is made "
-     "again, for everyone) and try again; nothing written"},
+     "again, for everyone) and try again; nothing written",
+     CFolderLock::Trouble::NotOurs},
 };
 
 class OddLockFile : public ::testing::TestWithParam<LockFileCase> {};
@@ -160,9 +167,20 @@ TEST_P(OddLockFile, EndsTheRunWithOneLineWithoutWaitingOrMakingAnything) {
         }
         // A reader's line never says "nothing written": it writes nothing anyway.
         right = right && (get.status == 0 || get.err.find("nothing written") == std::string::npos);
+        // The window: said at start, and nothing written at close.
+        CConfigData record;
+        CWindowSession window(record);
+        window.LoadAtStart();
+        record.SetFullScreen(1);
+        const CWindowSession::CloseResult closed = window.SaveOnClose([] { return false; });
+        window.AtExit();
+        right = right && window.Notes().lockTrouble == c.trouble && !closed.saved.written &&
+                closed.lockTrouble == c.trouble;
         if (!right)
-            std::fprintf(stderr, "get %d: %s\nset %d: %s\n", get.status, get.err.c_str(),
-                         set.status, set.err.c_str());
+            std::fprintf(stderr, "get %d: %s\nset %d: %s\nwindow %d %d %d\n", get.status,
+                         get.err.c_str(), set.status, set.err.c_str(),
+                         static_cast<int>(window.Notes().lockTrouble),
+                         static_cast<int>(closed.lockTrouble), closed.saved.written);
         return right ? 0 : 1;
     });
     if (verdict == 77)
@@ -173,6 +191,46 @@ TEST_P(OddLockFile, EndsTheRunWithOneLineWithoutWaitingOrMakingAnything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OddLockFile, ::testing::ValuesIn(kCases));
+
+// A system folder the player may not write in, with settings files the player may: no
+// lock file can be made, so no writer may write. Readers go on; a set stops with one
+// line; the window says so at start, and at close writes nothing.
+TEST(LockFile, NoneCanBeMadeInAReadOnlySystemFolderSoNoWriterWrites) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig());
+    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    ::chmod(dir.Root().c_str(), 0777);
+    for (const char* file : {"config.dat", "config2.dat"})
+        ::chmod(dir.SystemPath(file).c_str(), 0666);
+    ::chmod(dir.SystemPath("").c_str(), 0555);
+    const DiskState before = ReadDisk(dir);
+    const int verdict = AsPlayer([&] {
+        const CliResult get = RunCfg({"get", "FullScreen"});
+        const CliResult set = RunCfg({"set", "FullScreen=1"});
+        CConfigData record;
+        CWindowSession window(record);
+        window.LoadAtStart();
+        record.SetFullScreen(1);
+        const CWindowSession::CloseResult closed = window.SaveOnClose([] { return false; });
+        window.AtExit();
+        const bool right = get.status == 0 && set.status == 1 && LineCount(set.err) == 1 &&
+                           set.err.find("cannot make the lock file") != std::string::npos &&
+                           window.Notes().lockTrouble == CFolderLock::Trouble::CannotMake &&
+                           !closed.saved.written &&
+                           closed.lockTrouble == CFolderLock::Trouble::CannotMake;
+        if (!right)
+            std::fprintf(stderr, "get %d: %s\nset %d: %s\nwindow %d %d %d\n", get.status,
+                         get.err.c_str(), set.status, set.err.c_str(),
+                         static_cast<int>(window.Notes().lockTrouble),
+                         static_cast<int>(closed.lockTrouble), closed.saved.written);
+        return right ? 0 : 1;
+    });
+    ::chmod(dir.SystemPath("").c_str(), 0755);
+    if (verdict == 77)
+        GTEST_SKIP() << "cannot be another user here";
+    EXPECT_EQ(verdict, 0);
+    EXPECT_TRUE(ReadDisk(dir) == before) << "nothing written";
+}
 
 TEST(LockFile, IsMadeForEveryoneWhateverTheUmaskAndMendedByItsOwner) {
     GameDir dir;

@@ -97,4 +97,30 @@ TEST(OneFilePair, TwoFilesWithTheSameBytesAreTwoFiles) {
     EXPECT_EQ(WordAt(dir.Read("config.dat"), 0), 0x5Au);
 }
 
+// A dangling link of one name to the other, neither file there: the names are one file
+// only once a save's first open made it. The window's close sees it with both open, says
+// so, and leaves nothing behind.
+TEST(OneFilePair, ADanglingLinkIsMetByTheWindowsCloseWithBothFilesOpen) {
+    for (const bool config2IsTheLink : {true, false}) {
+        SCOPED_TRACE(config2IsTheLink ? "config2.dat -> config.dat" : "config.dat -> config2.dat");
+        GameDir dir;
+        const char* link = config2IsTheLink ? "config2.dat" : "config.dat";
+        const char* target = config2IsTheLink ? "config.dat" : "config2.dat";
+        std::error_code ec;
+        fs::create_symlink(target, dir.SystemPath(link), ec);
+        if (ec)
+            GTEST_SKIP() << "no links here";
+        CConfigData window;
+        CWindowSession session(window);
+        session.LoadAtStart();
+        window.SetFullScreen(1);
+        const CWindowSession::CloseResult closed = session.SaveOnClose([] { return false; });
+        session.AtExit();
+        EXPECT_FALSE(closed.saved.written);
+        EXPECT_TRUE(closed.saved.oneFile);
+        EXPECT_FALSE(dir.Exists(target)) << "the file the first open made is gone again";
+        EXPECT_TRUE(fs::is_symlink(dir.SystemPath(link)));
+    }
+}
+
 } // namespace

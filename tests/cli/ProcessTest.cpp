@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "tests/cli/CfgProcess.h"
@@ -43,6 +45,80 @@ const OutputCase kOutputCases[] = {
     {{"export"}, false},        {{"set", "FullScreen=1"}, true}, {{"--help"}, false},
     {{"set", "--help"}, false},
 };
+
+// The system folder as it stands: each entry's bytes, or where a link leads; the lock
+// file left out (a run may make it).
+std::map<std::string, std::string> FolderState(const GameDir& dir) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root() / "system")) {
+        const std::string name = entry.path().filename().u8string();
+        if (name == "quorvel-cfg.lock")
+            continue;
+        state[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).u8string()
+                                         : Hex(dir.Read(name));
+    }
+    return state;
+}
+
+// The two names made one file, with or without the file there: a writer opens both and
+// must see that they are one before it writes either. A dangling link is made whole by
+// the first open, so a check of the names before the opens finds nothing to refuse.
+struct LinkCase {
+    const char* what;
+    std::function<void(const GameDir&, std::error_code&)> make;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+const LinkCase kLinkCases[] = {
+    {"config2.dat a dangling link to config.dat",
+     [](const GameDir& dir, std::error_code& ec) {
+         std::filesystem::create_symlink("config.dat", dir.SystemPath("config2.dat"), ec);
+     }},
+    {"config.dat a dangling link to config2.dat",
+     [](const GameDir& dir, std::error_code& ec) {
+         std::filesystem::create_symlink("config2.dat", dir.SystemPath("config.dat"), ec);
+     }},
+    {"config2.dat a symbolic link to config.dat",
+     [](const GameDir& dir, std::error_code& ec) {
+         dir.Write("config.dat", DefaultConfig());
+         std::filesystem::create_symlink("config.dat", dir.SystemPath("config2.dat"), ec);
+     }},
+    {"config.dat a hard link to config2.dat",
+     [](const GameDir& dir, std::error_code& ec) {
+         dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+         std::filesystem::create_hard_link(dir.SystemPath("config2.dat"),
+                                           dir.SystemPath("config.dat"), ec);
+     }},
+};
+
+class LinkedNames : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkedNames, EveryWriterRefusesWithOneLineAndWritesNothing) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"set", "key.1.up=Z"}, {"reset"}}) {
+        SCOPED_TRACE(args[0]);
+        GameDir dir;
+        std::error_code ec;
+        GetParam().make(dir, ec);
+        if (ec)
+            GTEST_SKIP() << "no links here: " << ec.message();
+        const auto before = FolderState(dir);
+        CfgProcess run(InFolder(dir, args), StdoutTo::Capture, dir.Root());
+        ASSERT_TRUE(run.Started());
+        const CliResult result = run.Wait();
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_NE(result.err.find("are one file"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing written"), std::string::npos) << result.err;
+        EXPECT_EQ(FolderState(dir), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedNames, ::testing::ValuesIn(kLinkCases));
 
 TEST(RealProgram, PrintsWhenItsOutputCanBeWritten) {
     // The other half of the next test: the same commands succeed and print.

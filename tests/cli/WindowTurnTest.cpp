@@ -1,8 +1,8 @@
 // The settings window and quorvel-cfg take turns on a game folder. The window's
 // session loads at start, saves the player's changes onto both files as they are at
-// close and writes config2.dat once more at exit. A set made while the window is
-// open, or while it closes, must survive all three; the window must never tear the
-// pair, nor wait for long at start.
+// close and keeps the folder until exit. A set made while the window is open, or
+// while it closes, must survive all of it; the window must never tear the pair, nor
+// wait for long at start.
 
 #include <gtest/gtest.h>
 
@@ -64,10 +64,10 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowClosesWaitsAndAppliesItsChangeToThe
     std::future<CliResult> set = std::async(std::launch::async, [] {
         return RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
     });
-    // Between the close save and the exit-time write the window keeps the folder.
+    // Between the close save and the program's end the window keeps the folder.
     EXPECT_EQ(set.wait_for(500ms), std::future_status::timeout) << "the set waits its turn";
     EXPECT_EQ(WordAt(dir.Read("config2.dat"), 4) & kFullScreen, 0u);
-    window->session.WriteAtExit(); // then the window lets go
+    window->session.AtExit(); // then the window lets go
     const CliResult result = set.get();
     EXPECT_EQ(result.status, 0) << result.err;
 
@@ -99,7 +99,7 @@ TEST(WindowAndCommandLine, AWindowThatClosesDuringASetWaitsForItAndKeepsItsChang
     ASSERT_TRUE(set.SaveBoth(setRecord, nullptr).written);
     set.Unlock();
     EXPECT_TRUE(close.get().saved.written);
-    window->session.WriteAtExit();
+    window->session.AtExit();
 
     // The window saves what the player changed, over the set's pair, not its snapshot.
     const Bytes config = dir.Read("config.dat");
@@ -140,7 +140,7 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlay
         window.record.SetFullScreen(1); // ticked and unticked: not a change
         window.record.SetFullScreen(0);
         ASSERT_TRUE(window.Close().saved.written);
-        window.session.WriteAtExit();
+        window.session.AtExit();
 
         const Bytes config = dir.Read("config.dat");
         const Bytes config2 = dir.Read("config2.dat");
@@ -153,7 +153,7 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlay
     }
 }
 
-// A failed close save, then the player's "close without saving": the exit-time write
+// A failed close save, then the player's "close without saving": the program's end
 // must not write config2.dat alone beside the config.dat it did not write, nor over a
 // set that came while the question was up.
 TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasEvenAtExit) {
@@ -176,7 +176,7 @@ TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasEve
         // While the window asks what to do, the folder is free: a run gets its turn.
         const CliResult get = RunCfg({"get", "FullScreen"});
         EXPECT_EQ(get.status, 0) << get.err;
-        window->session.WriteAtExit(); // "close without saving"
+        window->session.AtExit(); // "close without saving"
         EXPECT_EQ(Hex(dir.Read(other)), Hex(before)) << "the exit write left it alone";
         EXPECT_TRUE(std::filesystem::is_directory(dir.SystemPath(blocked)));
     }
@@ -197,7 +197,7 @@ TEST(WindowAndCommandLine, ASetWhileTheCloseQuestionIsUpIsKeptWholeAfterCloseWit
     const CliResult set = RunCfg({"set", "key.1.up=Z", "FullScreen=1"});
     ASSERT_EQ(set.status, 0) << set.err;
     const DiskState afterSet = ReadDisk(dir);
-    window->session.WriteAtExit(); // the player answered "close without saving"
+    window->session.AtExit(); // the player answered "close without saving"
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(afterSet.config));
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(afterSet.config2)) << "the set's pair, whole";
 }
@@ -225,7 +225,7 @@ TEST(WindowAndCommandLine, AFileUnreadableAtStartKeepsEveryValueThePlayerDidNotC
 
         window.record.PlayerAssign[7] = 0; // the player's one change
         ASSERT_TRUE(window.Close().saved.written);
-        window.session.WriteAtExit();
+        window.session.AtExit();
 
         Bytes expectedConfig = config;
         PutWord(expectedConfig, 160 + 4 * 7, 0);
@@ -249,7 +249,7 @@ TEST(WindowAndCommandLine, AFolderHeldAtStartIsReadAnywayAndSaid) {
     ASSERT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
     Window window; // returns although the writer never lets go
     EXPECT_TRUE(window.session.Notes().folderBusy);
-    EXPECT_TRUE(window.session.Notes().lockTrouble.empty());
+    EXPECT_EQ(window.session.Notes().lockTrouble, CFolderLock::Trouble::None);
     EXPECT_EQ(window.record.ConfigLoaded, 1);
     EXPECT_EQ(window.record.KeyAssign[0], 0x5Au);
 
@@ -261,8 +261,28 @@ TEST(WindowAndCommandLine, AFolderHeldAtStartIsReadAnywayAndSaid) {
     EXPECT_TRUE(closed.folderBusy);
     EXPECT_FALSE(closed.saved.written);
     writer.Release();
-    window.session.WriteAtExit();
+    window.session.AtExit();
     EXPECT_EQ(WordAt(dir.Read("config.dat"), kKey1Up), 0x5Au);
+}
+
+// The lock file removed after the window's close save, and a set that took a new one:
+// the window's exit must not write config2.dat over the set's, lock or no lock.
+TEST(WindowAndCommandLine, TheExitWritesNothingOverASetThatCameAfterTheLockFileWent) {
+    GameDir dir;
+    WriteDefaults(dir);
+    std::unique_ptr<Window> window = EditedWindow();
+    ASSERT_TRUE(window->Close().saved.written);
+    std::error_code removed;
+    std::filesystem::remove(dir.SystemPath("quorvel-cfg.lock"), removed);
+    if (removed || std::filesystem::exists(dir.SystemPath("quorvel-cfg.lock")))
+        GTEST_SKIP() << "a lock file removed here stays until the window lets go of it, so no "
+                        "set can come in between (Windows and Wine delete on the last close)";
+    const CliResult set = RunCfg({"set", "FullScreen=1"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    const Bytes config2 = dir.Read("config2.dat");
+    ASSERT_EQ(WordAt(config2, 4) & kFullScreen, kFullScreen);
+    window->session.AtExit();
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2)) << "the set's flag, not undone at exit";
 }
 
 } // namespace

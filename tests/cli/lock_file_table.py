@@ -5,11 +5,14 @@ For the lock file in each odd state (a FIFO, a folder, links to a FIFO, to
 /dev/null, to a regular file and to nowhere), get and set, natively and as the Windows program under Wine:
 exit status 1 within seconds, one line that names the lock file in words (never a
 bare Windows error number), nothing written, nothing made outside the game folder.
+The settings pair as one file (a hard or symbolic link, or a dangling link that
+the first open would make whole): every set refuses with one line, nothing written.
 An upper-case lock file alone is the one both builds lock. Then, natively, a
 file-size limit: a save and an export fail with one line and exit status 1, and a
 settings file the save made is removed again; and, where a small file system can be
 mounted (root), a first save through a dangling link onto a full disk removes the
-file it made in both builds, and leaves the link.
+file it made in both builds, and leaves the link; and a set on a full disk with one
+settings file empty writes neither, in both builds.
 
 Last, Ctrl+C (SIGINT, which Wine hands the Windows program as a console event) while
 a set waits for another writer's turn: the run ends at once with a status that is
@@ -100,6 +103,42 @@ def lock_states():
                 check(f"{build}, {state}, {args[0]}", ok, f"status {status}, err {err!r}")
 
 
+PAIR_STATES = {
+    "config2.dat a dangling link to config.dat": lambda system: os.symlink("config.dat", f"{system}/config2.dat"),
+    "config.dat a dangling link to config2.dat": lambda system: os.symlink("config2.dat", f"{system}/config.dat"),
+    "config2.dat a symbolic link to config.dat": lambda system: (
+        open(f"{system}/config.dat", "wb").write(bytes(192)), os.symlink("config.dat", f"{system}/config2.dat")),
+    "config.dat a hard link to config2.dat": lambda system: (
+        open(f"{system}/config2.dat", "wb").write((995).to_bytes(4, "little") + bytes(24)),
+        os.link(f"{system}/config2.dat", f"{system}/config.dat")),
+}
+
+
+def folder_state(system):
+    return {name: (os.readlink(f"{system}/{name}") if os.path.islink(f"{system}/{name}")
+                   else open(f"{system}/{name}", "rb").read())
+            for name in os.listdir(system) if name != "quorvel-cfg.lock"}
+
+
+def linked_pairs():
+    """The two names one file, or to be one file by the first open (a dangling link):
+    every writer of both builds compares the two open files before it writes either."""
+    print("config.dat and config2.dat one file")
+    system = f"{GAME}/system"
+    for build in BUILDS:
+        for state, make in PAIR_STATES.items():
+            fresh_folder()
+            os.remove(f"{system}/config.dat")
+            os.remove(f"{system}/config2.dat")
+            make(system)
+            before = folder_state(system)
+            status, out, err = run(build, "set", "key.1.up=Z")
+            check(f"{build}, {state}",
+                  status == 2 and out == "" and len(err.splitlines()) == 1 and "are one file" in err
+                  and "nothing written" in err and folder_state(system) == before,
+                  f"status {status}, err {err!r}, {sorted(os.listdir(system))}")
+
+
 def upper_case_lock():
     print("an upper-case lock file alone")
     for build in BUILDS:
@@ -163,22 +202,34 @@ def file_size_limit():
           f"status {status}, err {err!r}")
 
 
+def small_disk(folder):
+    """A 64 KB file system mounted on `folder` (root only); said when there is none."""
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
+                                            folder], stderr=subprocess.DEVNULL).returncode != 0:
+        print("  skipped: no small file system can be mounted here")
+        return False
+    return True
+
+
+def fill_up(folder):
+    """Fills the file system of `folder` to its last block (`folder`/fill)."""
+    try:
+        with open(f"{folder}/fill", "wb") as fill:
+            while True:
+                fill.write(bytes(4096))
+                fill.flush()
+    except OSError:
+        pass  # full
+
+
 def full_disk_through_dangling_link():
     print("a first save through a dangling link onto a full disk")
     full = f"{WORK}/full"
     os.makedirs(full, exist_ok=True)
-    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", full],
-                                           stderr=subprocess.DEVNULL).returncode != 0:
-        print("  skipped: no small file system can be mounted here")
+    if not small_disk(full):
         return
     try:
-        try:
-            with open(f"{full}/fill", "wb") as fill:
-                while True:
-                    fill.write(bytes(4096))
-                    fill.flush()
-        except OSError:
-            pass  # full
+        fill_up(full)
         for build in BUILDS:
             fresh_folder()
             os.remove(f"{GAME}/system/config2.dat")
@@ -189,6 +240,43 @@ def full_disk_through_dangling_link():
                   f"status {status}, {os.listdir(full)}, err {err!r}")
     finally:
         subprocess.run(["umount", full])
+
+
+def full_disk_with_one_file_empty():
+    """A full small disk, one settings file empty and the other whole: the empty one
+    needs a block the disk has not got, so a set must fail before it writes either,
+    with one line that says why, in both builds (the Windows program cannot reserve
+    clusters under Wine and must see the lack of room by other means)."""
+    print("a full disk with one settings file empty")
+    game = f"{WORK}/tight/Game"
+    system = f"{game}/system"
+    os.makedirs(system, exist_ok=True)
+    if not small_disk(system):
+        return
+    try:
+        for build in BUILDS:
+            for empty in ("config.dat", "config2.dat"):
+                for name in os.listdir(system):
+                    os.remove(f"{system}/{name}")
+                with open(f"{system}/config.dat", "wb") as f:
+                    f.write(bytes(192) if empty != "config.dat" else b"")
+                with open(f"{system}/config2.dat", "wb") as f:
+                    f.write((995).to_bytes(4, "little") + bytes(24) if empty != "config2.dat"
+                            else b"")
+                open(f"{system}/quorvel-cfg.lock", "wb").close()  # made before the disk fills
+                fill_up(system)
+                before = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
+                done = subprocess.run(BUILDS[build] + ["--dir", game, "set", "pad.1.A=7", "LogInfo=1"],
+                                      stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+                err = done.stderr.decode("utf-8", "replace")
+                after = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
+                check(f"{build}, {empty} empty",
+                      done.returncode == 1 and after == before and len(err.splitlines()) == 1
+                      and "nothing written" in err and f"system/{empty}" in err,
+                      f"status {done.returncode}, err {err!r}, "
+                      f"sizes {[len(after[n]) for n in after]}")
+    finally:
+        subprocess.run(["umount", system])
 
 
 def ctrl_c_while_waiting():
@@ -225,10 +313,12 @@ def ctrl_c_while_waiting():
 
 def main():
     lock_states()
+    linked_pairs()
     upper_case_lock()
     names_in_any_case()
     file_size_limit()
     full_disk_through_dangling_link()
+    full_disk_with_one_file_empty()
     ctrl_c_while_waiting()
     if failures:
         print(f"{len(failures)} rows failed", file=sys.stderr)

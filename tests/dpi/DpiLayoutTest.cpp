@@ -552,7 +552,7 @@ class DpiLayoutTest : public ::testing::TestWithParam<WindowCase> {
 
     void TearDown() override {
         CLanguageSetting::Apply(Language::Japanese);
-        g_windowSession.WriteAtExit(); // lets go of the lock file before the folder goes
+        g_windowSession.AtExit(); // lets go of the lock file before the folder goes
     }
 
     // Runs the case's window, looks at it once it is up and closes it.

@@ -103,6 +103,11 @@ TEST_P(MessageBoxLinesTest, LinesFitAndBreakByTheRules) {
     const std::wstring texts[] = {
         Resource(IDS_CLOSE_QUESTION),         Resource(IDS_SAVE_FAILED_CONFIG2),
         Resource(IDS_LOAD_FAILED_CONFIG2),    Resource(IDS_ONE_FILE_PAIR),
+        Resource(IDS_START_FILE_BUSY),        Resource(IDS_LOCK_IS_FOLDER),
+        Resource(IDS_LOCK_IS_LINK),           Resource(IDS_LOCK_IS_SPECIAL),
+        Resource(IDS_LOCK_NOT_OURS),          Resource(IDS_LOCK_CANNOT_MAKE),
+        Resource(IDS_LOCK_REFUSED),           Resource(IDS_CLOSE_FOLDER_BUSY),
+        Resource(IDS_CLOSE_QUESTION_BUSY),    Resource(IDS_CLOSE_QUESTION_FIX),
         SjisToUtf16(badLanguage.GetString()),
     };
     const UINT dpi = CDpi::OfScreen();

@@ -59,7 +59,7 @@ class TabPaddingTest : public ::testing::TestWithParam<Language> {
     }
     void TearDown() override {
         CLanguageSetting::Apply(Language::Japanese);
-        g_windowSession.WriteAtExit(); // lets go of the lock file before the folder goes
+        g_windowSession.AtExit(); // lets go of the lock file before the folder goes
     }
 
     // Runs the main window, `before` in a step of its own once it is up, then measures

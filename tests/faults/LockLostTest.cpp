@@ -79,4 +79,19 @@ TEST(LockLost, ASetWhoseLockFileWasReplacedChangesWhatTheOtherWriterWrote) {
     }
 }
 
+// A set that starts over loads again; what it warns of is said once, not once a load.
+TEST(LockLost, ASetThatStartsOverWarnsOfAFailedLoadOnce) {
+    GameDir dir;
+    dir.Write("config.dat", DefaultConfig()); // config2.dat missing: a warning
+    ASSERT_EQ(RunCfg({"get", "FullScreen"}).status, 0);
+    const std::filesystem::path lock = dir.SystemPath("quorvel-cfg.lock");
+    g_beforeTheSave = [&] { std::filesystem::remove(lock); };
+    const CliResult set = RunCfg({"set", "FullScreen=1"});
+    EXPECT_FALSE(g_beforeTheSave) << "the set saved";
+    g_beforeTheSave = nullptr;
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(set.err, "quorvel-cfg: 警告: system/config2.dat の読み込みに失敗しました\n");
+    EXPECT_EQ(dir.Read("config2.dat").size(), 28u);
+}
+
 } // namespace

@@ -101,7 +101,8 @@ TEST(SystemLimits, AFullDiskForAFileThatGrowsLeavesBothFilesAsTheyWere) {
 }
 
 // No free inode for the lock file: no writer can hold one either, so readers go on
-// as on a read-only folder, and never say "nothing written"; a writer stops.
+// as on a read-only folder, and never say "nothing written"; a writer, the window
+// included, stops.
 TEST(SystemLimits, NoInodeForTheLockFileLetsReadersGoOnAndStopsWriters) {
     GameDir dir;
     const std::string system = (dir.Root() / "system").string();
@@ -133,6 +134,17 @@ TEST(SystemLimits, NoInodeForTheLockFileLetsReadersGoOnAndStopsWriters) {
         EXPECT_NE(set.err.find("cannot make the lock file"), std::string::npos) << set.err;
         EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
         EXPECT_TRUE(ReadDisk(dir) == before);
+        // The window, a writer too: said at start, and at close nothing written.
+        CConfigData window;
+        CWindowSession session(window);
+        session.LoadAtStart();
+        EXPECT_EQ(session.Notes().lockTrouble, CFolderLock::Trouble::CannotMake);
+        window.SetFullScreen(0);
+        const CWindowSession::CloseResult closed = session.SaveOnClose([] { return false; });
+        session.AtExit();
+        EXPECT_FALSE(closed.saved.written);
+        EXPECT_EQ(closed.lockTrouble, CFolderLock::Trouble::CannotMake);
+        EXPECT_TRUE(ReadDisk(dir) == before);
         return ChildVerdict();
     });
     if (status == kFaultUnavailable)
@@ -159,6 +171,46 @@ TEST(SystemLimits, NoFileDescriptorLeftIsSaidForWhatItIs) {
         EXPECT_EQ(get.err.find("has no system folder"), std::string::npos) << get.err;
         EXPECT_NE(get.err.find("Too many open files"), std::string::npos) << get.err;
         EXPECT_EQ(get.status, qvcli::kExitFailed);
+        return ChildVerdict();
+    });
+    EXPECT_EQ(status, 0) << "the child's failures are printed above";
+}
+
+// Descriptors enough for some of a set's work and not all of it: the lock, each load
+// and the save's two opens run out one after the other as the limit rises. Whichever it
+// is, the run stops with one line that says why, and neither file changes; the save's
+// own refusal is among them.
+TEST(SystemLimits, EveryRefusalForWantOfDescriptorsSaysWhyInOneLine) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to check a type";
+#endif
+    GameDir dir;
+    WriteOldFiles(dir, 192 + kTail, 28 + kTail);
+    ASSERT_EQ(RunCfg({"get", "FullScreen"}).status, 0); // the lock file is there
+    const DiskState before = ReadDisk(dir);
+    const int status = InChild([&] {
+        rlimit own;
+        getrlimit(RLIMIT_NOFILE, &own);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        bool saveRefused = false;
+        for (int spare = 0; spare < 8; ++spare) {
+            SCOPED_TRACE(std::to_string(spare) + " descriptors to spare");
+            const rlimit few{static_cast<rlim_t>(lowestFree + spare), own.rlim_max};
+            setrlimit(RLIMIT_NOFILE, &few);
+            const CliResult set = RunCfg({"set", "pad.1.A=7", "LogInfo=1"});
+            setrlimit(RLIMIT_NOFILE, &own);
+            if (set.status == qvcli::kExitOk)
+                break;
+            EXPECT_EQ(set.status, qvcli::kExitFailed);
+            EXPECT_EQ(set.out, "");
+            EXPECT_EQ(LineCount(set.err), 1) << set.err;
+            EXPECT_NE(set.err.find("Too many open files"), std::string::npos) << set.err;
+            EXPECT_NE(set.err.find("nothing written"), std::string::npos) << set.err;
+            EXPECT_TRUE(ReadDisk(dir) == before) << "neither file touched";
+            saveRefused = saveRefused || set.err.find("の保存に失敗しました") != std::string::npos;
+        }
+        EXPECT_TRUE(saveRefused) << "no limit reached the save";
         return ChildVerdict();
     });
     EXPECT_EQ(status, 0) << "the child's failures are printed above";

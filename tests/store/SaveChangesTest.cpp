@@ -7,10 +7,17 @@
 #include <filesystem>
 #include <functional>
 
+#include "config/Patience.h"
 #include "config/SettingsSession.h"
 #include "tests/store/RecordFixture.h"
 
 namespace {
+
+// Every writer holds the folder's lock: a save without it writes nothing.
+void LockToWrite(CSettingsSession& session) {
+    std::string reason;
+    ASSERT_TRUE(session.Lock(CSettingsSession::Use::Write, CPatience(), reason)) << reason;
+}
 
 // A record of recognisable values (not the defaults) in every field.
 CConfigData Distinct() {
@@ -142,6 +149,7 @@ TEST(SaveChanges, FilesNobodyElseTouchedGetTheBytesOfTheOrdinarySave) {
             dir.Write("config.dat", start.config);
             dir.Write("config2.dat", start.config2);
             CSettingsSession session;
+            LockToWrite(session);
             CConfigData loaded;
             ASSERT_TRUE(session.Load(loaded, nullptr));
             CConfigData edited = loaded;
@@ -159,6 +167,7 @@ TEST(SaveChanges, AnotherWritersChangesAndTailsStay) {
     dir.Write("config.dat", DefaultConfig());
     dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
     CSettingsSession session;
+    LockToWrite(session);
     CConfigData loaded;
     ASSERT_TRUE(session.Load(loaded, nullptr));
     CConfigData edited = loaded;
@@ -204,6 +213,7 @@ TEST(SaveChanges, AFileThatCannotBeReadAgainIsNotWrittenNorIsTheOther) {
         dir.Write("config.dat", DefaultConfig());
         dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
         CSettingsSession session;
+        LockToWrite(session);
         CConfigData loaded;
         ASSERT_TRUE(session.Load(loaded, nullptr));
         CConfigData edited = loaded;

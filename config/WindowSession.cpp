@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "config/ChangeMerge.h"
 #include "config/Patience.h"
 #include "config/SettingsFile.h"
 
@@ -24,6 +25,7 @@ void CWindowSession::LoadAtStart() {
     m_session.Unlock();
     m_closed = Closed::No;
     m_notes = StartNotes();
+    m_acted = CFieldSet();
     const CPatience brief(kStartWait);
     std::string reason;
     // Without the lock the files are read all the same, as they always were: the
@@ -61,7 +63,8 @@ CWindowSession::CloseResult CWindowSession::SaveOnClose(const Pause& pause) {
                 break;
             }
         }
-        result.saved = m_session.SaveChanges(m_loaded, m_record, m_written, nullptr);
+        result.saved =
+            m_session.SaveChanges(CChangeMerge(m_loaded, m_record, m_acted), m_written, nullptr);
         if (result.saved.lockLost)
             continue; // the lock file was replaced: the new one's turn, then the save
         if (!result.saved.heldOpen)

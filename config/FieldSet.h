@@ -13,21 +13,11 @@ class CFieldSet {
     // An empty set.
     constexpr CFieldSet() = default;
 
-    static constexpr CFieldSet Key(int entry) {
-        CFieldSet set;
-        set.m_keys = Bit(entry);
-        return set;
-    }
+    static constexpr CFieldSet Key(int entry) { return Of(&CFieldSet::m_keys, Bit(entry)); }
     static constexpr CFieldSet PadButton(int entry) {
-        CFieldSet set;
-        set.m_padButtons = Bit(entry);
-        return set;
+        return Of(&CFieldSet::m_padButtons, Bit(entry));
     }
-    static constexpr CFieldSet Player(int entry) {
-        CFieldSet set;
-        set.m_players = Bit(entry);
-        return set;
-    }
+    static constexpr CFieldSet Player(int entry) { return Of(&CFieldSet::m_players, Bit(entry)); }
     static constexpr CFieldSet Flag(CConfigData::FlagBits field) {
         CFieldSet set;
         set.m_flags[field.word - 1] = field.mask << field.shift;
@@ -37,19 +27,13 @@ class CFieldSet {
     // What each default operation sets: every entry of its block, every flag field (the
     // bits it passes through are no field).
     static constexpr CFieldSet AllKeys() {
-        CFieldSet set;
-        set.m_keys = Lowest(CConfigData::kKeyCount);
-        return set;
+        return Of(&CFieldSet::m_keys, Lowest(CConfigData::kKeyCount));
     }
     static constexpr CFieldSet AllPadButtons() {
-        CFieldSet set;
-        set.m_padButtons = Lowest(CConfigData::kPadEntryCount);
-        return set;
+        return Of(&CFieldSet::m_padButtons, Lowest(CConfigData::kPadEntryCount));
     }
     static constexpr CFieldSet AllPlayers() {
-        CFieldSet set;
-        set.m_players = Lowest(CConfigData::kPlayerCount);
-        return set;
+        return Of(&CFieldSet::m_players, Lowest(CConfigData::kPlayerCount));
     }
     static constexpr CFieldSet AllFlags() {
         CFieldSet set;
@@ -90,6 +74,12 @@ class CFieldSet {
     friend constexpr bool operator!=(const CFieldSet& a, const CFieldSet& b) { return !(a == b); }
 
   private:
+    // A set of `entries` of one block.
+    static constexpr CFieldSet Of(std::uint32_t CFieldSet::*block, std::uint32_t entries) {
+        CFieldSet set;
+        set.*block = entries;
+        return set;
+    }
     static constexpr std::uint32_t Bit(int entry) {
         return entry >= 0 && entry < 32 ? 1u << entry : 0u;
     }

@@ -27,12 +27,24 @@ void RunCfg(const GameDir& dir, const std::wstring& arguments) {
     ASSERT_TRUE(cfg.WaitForExit());
 }
 
-// The main window of the program started in `dir`, with no box at its start.
-HWND MainWindow(const ProgramRunner& program) {
-    if (!program.Started())
-        return nullptr;
-    return program.WaitForWindow("quorvel_config");
+bool WriteBoth(const GameDir& dir, const Bytes& config, const Bytes& config2) {
+    dir.Write("config.dat", config);
+    dir.Write("config2.dat", config2);
+    return true;
 }
+
+// The program started in a game folder of its own with these files, and its main window
+// (null when it did not come, or came with a box).
+struct OpenWindow {
+    OpenWindow(const Bytes& config, const Bytes& config2)
+        : written(WriteBoth(dir, config, config2)),
+          window(program.Started() ? program.WaitForWindow("quorvel_config") : nullptr) {}
+
+    GameDir dir;
+    bool written;
+    ProgramRunner program{QV_PROGRAM_PATH, dir.Root()};
+    HWND window;
+};
 
 // A click on the check box `id` of whichever page holds it.
 void ClickBox(HWND window, int id) {
@@ -63,17 +75,14 @@ TEST(CloseMerge, AValueTheWindowOnlyNormalisedGivesWayToAnotherRunsChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GameDir dir;
-        dir.Write("config.dat", DefaultConfig());
-        dir.Write("config2.dat", Words({995, kDefaultFlags1, 3u << 1, 7, 8, 9, 0x12345678}));
-        ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
-        HWND window = MainWindow(program);
-        ASSERT_NE(window, nullptr);
+        OpenWindow open(DefaultConfig(),
+                        Words({995, kDefaultFlags1, 3u << 1, 7, 8, 9, 0x12345678}));
+        ASSERT_NE(open.window, nullptr);
         if (c.set != nullptr)
-            RunCfg(dir, c.set);
-        CloseAndWait(program, window);
-        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
-        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(c.expectConfig2));
+            RunCfg(open.dir, c.set);
+        CloseAndWait(open.program, open.window);
+        EXPECT_EQ(Hex(open.dir.Read("config.dat")), Hex(DefaultConfig()));
+        EXPECT_EQ(Hex(open.dir.Read("config2.dat")), Hex(c.expectConfig2));
     }
 }
 
@@ -90,48 +99,40 @@ TEST(CloseMerge, AResetThePlayerAskedForWinsOverAnotherRunsChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GameDir dir;
-        dir.Write("config.dat", DefaultConfig());
-        dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
-        ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
-        HWND window = MainWindow(program);
-        ASSERT_NE(window, nullptr);
-        RunCfg(dir, L"set key.1.up=Z FullScreen=1 LogInfo=1");
-        ASSERT_EQ(WordAt(dir.Read("config.dat"), 0), 0x5Au) << "the run's key";
+        OpenWindow open(DefaultConfig(), Config2(kDefaultFlags1, 0));
+        ASSERT_NE(open.window, nullptr);
+        RunCfg(open.dir, L"set key.1.up=Z FullScreen=1 LogInfo=1");
+        ASSERT_EQ(WordAt(open.dir.Read("config.dat"), 0), 0x5Au) << "the run's key";
 
         if (!c.keysOnly) {
-            ::SendMessageW(::GetDlgItem(window, IDC_RESET_ALL), BM_CLICK, 0, 0);
+            ::SendMessageW(::GetDlgItem(open.window, IDC_RESET_ALL), BM_CLICK, 0, 0);
         } else {
-            HWND page = PageWith(window, IDC_KEYCONFIG);
+            HWND page = PageWith(open.window, IDC_KEYCONFIG);
             ASSERT_NE(page, nullptr);
             // The keyboard window runs modally inside the click: posted, not sent.
             ::PostMessageW(::GetDlgItem(page, IDC_KEYCONFIG), BM_CLICK, 0, 0);
-            HWND keys = program.WaitForWindow("キーボード、キー割り当て");
+            HWND keys = open.program.WaitForWindow("キーボード、キー割り当て");
             ASSERT_NE(keys, nullptr);
             ::SendMessageW(::GetDlgItem(keys, IDC_KEY_DEFAULTS), BM_CLICK, 0, 0);
             ::PostMessageW(keys, WM_SYSCOMMAND, SC_CLOSE, 0);
             ASSERT_TRUE(WaitUntil([keys] { return !::IsWindow(keys); }));
         }
-        CloseAndWait(program, window);
-        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(DefaultConfig()));
-        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(c.expectConfig2));
+        CloseAndWait(open.program, open.window);
+        EXPECT_EQ(Hex(open.dir.Read("config.dat")), Hex(DefaultConfig()));
+        EXPECT_EQ(Hex(open.dir.Read("config2.dat")), Hex(c.expectConfig2));
     }
 }
 
 // A box the player clicked is theirs as it shows at close, even clicked back to what was
 // loaded; what the other run changed beside it stays.
 TEST(CloseMerge, ABoxThePlayerClickedWinsOverAnotherRunsChangeOfIt) {
-    GameDir dir;
-    dir.Write("config.dat", DefaultConfig());
-    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
-    ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
-    HWND window = MainWindow(program);
-    ASSERT_NE(window, nullptr);
-    RunCfg(dir, L"set FullScreen=1 LogInfo=1");
-    ClickBox(window, IDC_FULLSCREEN);
-    ClickBox(window, IDC_FULLSCREEN);
-    CloseAndWait(program, window);
-    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(Config2(kDefaultFlags1, kLogInfo)));
+    OpenWindow open(DefaultConfig(), Config2(kDefaultFlags1, 0));
+    ASSERT_NE(open.window, nullptr);
+    RunCfg(open.dir, L"set FullScreen=1 LogInfo=1");
+    ClickBox(open.window, IDC_FULLSCREEN);
+    ClickBox(open.window, IDC_FULLSCREEN);
+    CloseAndWait(open.program, open.window);
+    EXPECT_EQ(Hex(open.dir.Read("config2.dat")), Hex(Config2(kDefaultFlags1, kLogInfo)));
 }
 
 // A settings file removed while the window is open comes back as the window showed it
@@ -145,16 +146,12 @@ TEST(CloseMerge, AFileRemovedWhileTheWindowIsOpenComesBackAsTheWindowShowedIt) {
         Words({995, kDefaultFlags1 | kFullScreen | (1u << 27), 0xA5A50000 | kLogInfo, 7, 8, 9, 0});
     for (const char* removed : {"config.dat", "config2.dat"}) {
         SCOPED_TRACE(removed);
-        GameDir dir;
-        dir.Write("config.dat", config);
-        dir.Write("config2.dat", config2);
-        ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
-        HWND window = MainWindow(program);
-        ASSERT_NE(window, nullptr);
-        std::filesystem::remove(dir.SystemPath(removed));
-        CloseAndWait(program, window);
-        EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(config));
-        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(config2));
+        OpenWindow open(config, config2);
+        ASSERT_NE(open.window, nullptr);
+        std::filesystem::remove(open.dir.SystemPath(removed));
+        CloseAndWait(open.program, open.window);
+        EXPECT_EQ(Hex(open.dir.Read("config.dat")), Hex(config));
+        EXPECT_EQ(Hex(open.dir.Read("config2.dat")), Hex(config2));
     }
 }
 

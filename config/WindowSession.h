@@ -54,10 +54,10 @@ class CWindowSession {
     const CFieldSet& Acts() const { return m_acted; }
 
     // Saves what the player did (the record, what LoadAtStart gave and the acts: see
-    // CChangeMerge) onto both files as they are now, holding the lock alone; `pause` runs while
-    // another run holds the folder or another program a file. After a clean save the lock stays
-    // held for the exit-time write; after a failed one it is let go, since the window
-    // then asks the player what to do.
+    // CChangeMerge) onto both files as they are now, holding the lock alone; `pause`
+    // runs while another run holds the folder or another program a file. After a clean
+    // save the lock stays held for the exit-time write; after a failed one it is let go,
+    // since the window then asks the player what to do.
     CloseResult SaveOnClose(const Pause& pause);
 
     // After a clean close save: config2.dat once more, as that save wrote it, under

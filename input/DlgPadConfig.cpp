@@ -464,7 +464,7 @@ void CDlgPadConfig::TakeReading(bool inFront) {
     case CPadPressReader::Action::Kind::ChooseButton: {
         SendDlgItemMessage(kButtonLists[action.gameButton], CB_SETCURSEL,
                            static_cast<WPARAM>(action.padButton));
-        // As if chosen in the list: a setting list never tells of a selection set for it.
+        // As if chosen in the list, which tells of no selection that is set for it.
         OnButtonChange(action.gameButton);
         for (const auto& list : kReaderLists) {
             if (list.list == action.nextFocus)

@@ -11,6 +11,7 @@
 #include "app/PaintingWait.h"
 #include "app/SaveTrouble.h"
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
 #include "config/OneFile.h"
 #include "config/WindowSession.h"
 #include "pages/DlgOther.h"
@@ -325,6 +326,9 @@ void CDlgMain::OnTabSelChange(NMHDR*, LRESULT* result) {
 }
 
 void CDlgMain::OnResetAll() {
+    // The player asked for every default: each field is theirs now, whatever another run
+    // writes before the close.
+    g_windowSession.Act(CFieldSet::Everything());
     g_config.SetDefaultFlags();
     g_config.SetDefaultPlayers();
     g_config.SetDefaultKeys();

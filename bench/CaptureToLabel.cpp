@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 #include "input/DlgKeyConfig.h"
 #include "input/KeyCode2Str.h"
 #include "ui/WinApp.h"
@@ -29,6 +30,7 @@
 CKeyCode2Str g_keyNames;
 CWinApp theApp;
 CConfigData g_config;
+CWindowSession g_windowSession(g_config);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "config/SettingsSession.h"
 
+#include "config/ChangeMerge.h"
 #include "config/ConfigData.h"
 #include "config/OneFile.h"
 #include "config/Patience.h"
@@ -108,8 +109,7 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
     }
 }
 
-CSettingsSession::SaveResult CSettingsSession::SaveChanges(const CConfigData& loaded,
-                                                           const CConfigData& edited,
+CSettingsSession::SaveResult CSettingsSession::SaveChanges(const CChangeMerge& merge,
                                                            CConfigData& written,
                                                            const CPatience* patience) {
     for (;;) {
@@ -125,30 +125,10 @@ CSettingsSession::SaveResult CSettingsSession::SaveChanges(const CConfigData& lo
             result.config2Failed = m_config2Unreadable;
             return result;
         } else {
-            ApplyChanges(loaded, edited, written);
+            merge.Onto(written);
             result = SaveBoth(written, nullptr);
         }
         if (!result.heldOpen || !patience || !patience->WaitAMoment())
             return result;
-    }
-}
-
-void CSettingsSession::ApplyChanges(const CConfigData& loaded, const CConfigData& edited,
-                                    CConfigData& into) {
-    for (int i = 0; i < CConfigData::kKeyCount; ++i) {
-        if (edited.KeyAssign[i] != loaded.KeyAssign[i])
-            into.KeyAssign[i] = edited.KeyAssign[i];
-    }
-    for (int i = 0; i < CConfigData::kPadEntryCount; ++i) {
-        if (edited.PadButtonAssign[i] != loaded.PadButtonAssign[i])
-            into.PadButtonAssign[i] = edited.PadButtonAssign[i];
-    }
-    for (int i = 0; i < CConfigData::kPlayerCount; ++i) {
-        if (edited.PlayerAssign[i] != loaded.PlayerAssign[i])
-            into.PlayerAssign[i] = edited.PlayerAssign[i];
-    }
-    for (const CConfigData::FlagBits field : CConfigData::kFlagFields) {
-        if (edited.GetBits(field) != loaded.GetBits(field))
-            into.SetBits(field, edited.GetBits(field));
     }
 }

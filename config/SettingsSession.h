@@ -10,15 +10,16 @@
 // What a load learns (which file was there but unreadable) stays in the session, not
 // in the process.
 //
-// The session also saves changes instead of a whole record: it reads both files again
-// and applies onto them only the fields one record differs from another in, so a
-// writer that kept a record open for long (the settings window) undoes nobody else's
-// change and replaces no file it could not read.
+// The session also saves a merge instead of a whole record: it reads both files again
+// and has a CChangeMerge decide each field, so a writer that kept a record open for long
+// (the settings window) undoes nobody else's change and replaces no file it could not
+// read.
 
 #include <string>
 
 #include "config/FolderLock.h"
 
+class CChangeMerge;
 class CConfigData;
 class CPatience;
 
@@ -77,17 +78,13 @@ class CSettingsSession {
     // again) and the signals let go meanwhile.
     SaveResult SaveBoth(const CConfigData& record, const CPatience* patience);
 
-    // Reads both files again, applies onto them every field in which `edited`
-    // differs from `loaded` (each flag field, key, pad button and player), and
-    // writes both, as SaveBoth; `written` gets the record written. A file that is
-    // there but cannot be read is not written over (its failure flag is set), nor is
-    // either file while one is held open by another program (`heldOpen`, waited for
-    // with `patience` as SaveBoth does). The caller holds the lock alone.
-    SaveResult SaveChanges(const CConfigData& loaded, const CConfigData& edited,
-                           CConfigData& written, const CPatience* patience);
-    // `into` gets every field in which `edited` differs from `loaded`.
-    static void ApplyChanges(const CConfigData& loaded, const CConfigData& edited,
-                             CConfigData& into);
+    // Reads both files again, has `merge` decide every field onto them, and writes both,
+    // as SaveBoth; `written` gets the record written. A file that is there but cannot be
+    // read is not written over (its failure flag is set), nor is either file while one
+    // is held open by another program (`heldOpen`, waited for with `patience` as
+    // SaveBoth does). The caller holds the lock alone.
+    SaveResult SaveChanges(const CChangeMerge& merge, CConfigData& written,
+                           const CPatience* patience);
 
   private:
     CFolderLock m_lock;

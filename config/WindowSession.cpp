@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "config/ChangeMerge.h"
 #include "config/Patience.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr std::chrono::milliseconds kStartWait{1000};
 void CWindowSession::LoadAtStart() {
     m_session.Unlock();
     m_notes = StartNotes();
+    m_acted = CFieldSet();
     const CPatience brief(kStartWait);
     std::string reason;
     // Without the lock the files are read all the same, as they always were: the
@@ -54,7 +56,8 @@ CWindowSession::CloseResult CWindowSession::SaveOnClose(const Pause& pause) {
             result.saved.untouched = true;
             break;
         }
-        result.saved = m_session.SaveChanges(m_loaded, m_record, m_written, nullptr);
+        result.saved =
+            m_session.SaveChanges(CChangeMerge(m_loaded, m_record, m_acted), m_written, nullptr);
         if (result.saved.lockLost)
             continue; // the lock file was replaced: the new one's turn, then the save
         if (!result.saved.heldOpen)

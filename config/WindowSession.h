@@ -1,9 +1,10 @@
 #pragma once
 // The settings window's side of the store, around its one record: the start-up load
-// and the save of the player's changes when the window closes. The window stays open for minutes
-// while the game or quorvel-cfg may change the files, so it never writes back a snapshot: it
-// remembers what it loaded and, at close, applies only what the player changed onto the files as
-// they are then (CSettingsSession::SaveChanges).
+// and the save of what the player did when the window closes. The window stays open for
+// minutes while the game or quorvel-cfg may change the files, so it never writes back a
+// snapshot: it remembers what it loaded and which fields the player acted on (the pages,
+// the input windows and the resets say so through Act), and at close merges that onto the
+// files as they are then (CChangeMerge, through CSettingsSession::SaveChanges).
 //
 // No wait here is silent. At start the folder's lock is waited for only briefly and
 // the reasons to read again are kept for the window's warnings; at close every wait
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
 #include "config/SettingsSession.h"
 
 class CWindowSession {
@@ -49,16 +51,22 @@ class CWindowSession {
     CWindowSession& operator=(const CWindowSession&) = delete;
 
     // Fills the record from both files, as the start-up load does, and remembers what
-    // it read. Lets go of anything an earlier close kept.
+    // it read. Lets go of anything an earlier close kept, and forgets every act.
     void LoadAtStart();
     const StartNotes& Notes() const { return m_notes; }
 
-    // Saves the player's changes (the record against what LoadAtStart gave) onto both
-    // files as they are now, holding the lock alone; `pause` runs while another run
-    // holds the folder or another program a file. Without the write lock nothing is
-    // written, and the result says why (lockTrouble, folderBusy). After a clean save
-    // the lock stays held until AtExit; after a failed one it is let go, since the
-    // window then asks the player what to do.
+    // The player acted on `fields`: clicked a box, changed a row of an input window,
+    // asked for a reset (every field it sets). The value the record holds for them at
+    // close is the one saved, whatever another run wrote meanwhile.
+    void Act(const CFieldSet& fields) { m_acted.Add(fields); }
+    const CFieldSet& Acts() const { return m_acted; }
+
+    // Saves what the player did (the record, what LoadAtStart gave and the acts: see
+    // CChangeMerge) onto both files as they are now, holding the lock alone; `pause`
+    // runs while another run holds the folder or another program a file. Without the
+    // write lock nothing is written, and the result says why (lockTrouble, folderBusy).
+    // After a clean save the lock stays held until AtExit; after a failed one it is let
+    // go, since the window then asks the player what to do.
     CloseResult SaveOnClose(const Pause& pause);
 
     // At process exit: lets go of the lock a clean close save kept. No file is
@@ -72,6 +80,7 @@ class CWindowSession {
     CConfigData& m_record;
     CConfigData m_loaded;  // the record as LoadAtStart left it
     CConfigData m_written; // what the last clean close save wrote
+    CFieldSet m_acted;     // the fields the player acted on since LoadAtStart
     CSettingsSession m_session;
     StartNotes m_notes;
 };

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DialogGeometry.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
@@ -13,8 +15,8 @@
 IMPLEMENT_DYNAMIC(CDlgInputAssign, CDialog)
 
 namespace {
-int PlayerList(int input) {
-    return IDC_ASSIGN_KEYBOARD1 + input;
+constexpr int PlayerList(std::size_t input) {
+    return IDC_ASSIGN_KEYBOARD1 + static_cast<int>(input);
 }
 
 // The hint's gap below the lowest control and its margins, and a line of it, in dialog
@@ -33,16 +35,28 @@ int LineCount(HWND control) {
 
 CDlgInputAssign::CDlgInputAssign(CWnd* parent) : CDialog(IDD_INPUTASSIGN, parent) {}
 
-const MessageTable* CDlgInputAssign::GetMessageTable() const {
+template <std::size_t Input> void CDlgInputAssign::OnPlayerChange() {
+    g_windowSession.Act(CFieldSet::Player(static_cast<int>(Input)));
+}
+
+template <std::size_t... Input>
+const MessageTable* CDlgInputAssign::BuildMessageTable(const MessageTable* base,
+                                                       std::index_sequence<Input...>) {
     static const MessageEntry entries[] = {
+        OnControlEntry(CBN_SELCHANGE, PlayerList(Input),
+                       &CDlgInputAssign::OnPlayerChange<Input>)...,
         OnCommandEntry(IDOK, &CDlgInputAssign::OnCancel),
         OnMessageEntry(WM_ACTIVATE, &CDlgInputAssign::OnActivate),
         OnMessageEntry(WM_TIMER, &CDlgInputAssign::OnTimer),
         OnMessageEntry(WM_CTLCOLORSTATIC, &CDlgInputAssign::OnCtlColorStatic),
         OnMessageEntry(WM_DPICHANGED, &CDlgInputAssign::OnDpiChanged),
     };
-    static const MessageTable table(CDialog::GetMessageTable(), entries);
+    static const MessageTable table(base, entries);
     return &table;
+}
+
+const MessageTable* CDlgInputAssign::GetMessageTable() const {
+    return BuildMessageTable(CDialog::GetMessageTable(), std::make_index_sequence<kInputCount>());
 }
 
 void CDlgInputAssign::DoDataExchange(CDataExchange* pDX) {

@@ -8,6 +8,9 @@
 // down, so a player with several pads sees which one is which. The keys of both sets are
 // being tried and do not reach the window (CTriedKeys).
 
+#include <cstddef>
+#include <utility>
+
 #include "config/ConfigData.h"
 #include "input/InputLiveCheck.h"
 #include "input/LitLabels.h"
@@ -42,6 +45,12 @@ class CDlgInputAssign : public CDialog {
     const MessageTable* GetMessageTable() const override;
 
   private:
+    template <std::size_t... Input>
+    static const MessageTable* BuildMessageTable(const MessageTable* base,
+                                                 std::index_sequence<Input...>);
+    // The player chose in the list of input `Input`.
+    template <std::size_t Input> void OnPlayerChange();
+
     // The line below the lists that tells how to try the live check; the window grows to
     // hold it.
     void AddHint();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DlgKBKeyGet.h"
 #include "input/DialogGeometry.h"
 #include "input/KeyCode2Str.h"
@@ -248,11 +250,14 @@ void CDlgKeyConfig::CaptureKey(int entry) {
     if (code <= 0)
         return;
     m_keys[entry] = static_cast<std::uint32_t>(code);
+    g_windowSession.Act(CFieldSet::Key(entry));
     RefreshLabels();
 }
 
 void CDlgKeyConfig::OnResetKeys() {
-    // The defaults reach g_config at once, before the window closes.
+    // The defaults reach g_config at once, before the window closes; every key is the
+    // player's now.
+    g_windowSession.Act(CFieldSet::AllKeys());
     g_config.SetDefaultKeys();
     std::memcpy(m_keys, g_config.KeyAssign, sizeof m_keys);
     RefreshLabels();

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DialogGeometry.h"
 #include "input/PadClashes.h"
 #include "res/resource.h"
@@ -124,14 +126,24 @@ bool HasTwoLines(HWND control) {
 
 CDlgPadConfig::CDlgPadConfig(CWnd* parent) : CDialog(IDD_PADCONFIG, parent) {}
 
+// The pad list first, then the lists of A to D in game button order.
+static_assert(kLists[0] == IDC_PAD_INDEX && kLists[1] == kButtonLists[0] &&
+              kLists[2] == kButtonLists[1] && kLists[3] == kButtonLists[2] &&
+              kLists[4] == kButtonLists[3]);
+template <std::size_t ListIndex> void CDlgPadConfig::OnListChange() {
+    if constexpr (ListIndex == 0)
+        OnPadChange();
+    else
+        OnButtonChange(static_cast<int>(ListIndex) - 1);
+}
+
 // For each of the five lists: its choice, and the tips kept off it while it is dropped.
 template <std::size_t... ListIndex>
 const MessageTable* CDlgPadConfig::BuildMessageTable(const MessageTable* base,
                                                      std::index_sequence<ListIndex...>) {
     static const MessageEntry entries[] = {
         OnControlEntry(CBN_SELCHANGE, kLists[ListIndex],
-                       kLists[ListIndex] == IDC_PAD_INDEX ? &CDlgPadConfig::OnPadChange
-                                                          : &CDlgPadConfig::OnButtonChange)...,
+                       &CDlgPadConfig::OnListChange<ListIndex>)...,
         OnControlEntry(CBN_DROPDOWN, kLists[ListIndex], &CDlgPadConfig::OnListDropDown)...,
         OnControlEntry(CBN_CLOSEUP, kLists[ListIndex], &CDlgPadConfig::OnListCloseUp)...,
         OnMessageEntry(WM_DPICHANGED, &CDlgPadConfig::OnDpiChanged),
@@ -396,7 +408,8 @@ void CDlgPadConfig::OnPadChange() {
     UpdateMarks();
 }
 
-void CDlgPadConfig::OnButtonChange() {
+void CDlgPadConfig::OnButtonChange(int gameButton) {
+    g_windowSession.Act(CFieldSet::PadButton(Entry(gameButton, m_shownPad)));
     UpdateMarks();
 }
 
@@ -451,7 +464,8 @@ void CDlgPadConfig::TakeReading(bool inFront) {
     case CPadPressReader::Action::Kind::ChooseButton: {
         SendDlgItemMessage(kButtonLists[action.gameButton], CB_SETCURSEL,
                            static_cast<WPARAM>(action.padButton));
-        UpdateMarks();
+        // As if chosen in the list, which tells of no selection that is set for it.
+        OnButtonChange(action.gameButton);
         for (const auto& list : kReaderLists) {
             if (list.list == action.nextFocus)
                 SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, list.id)),

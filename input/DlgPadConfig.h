@@ -58,7 +58,9 @@ class CDlgPadConfig : public CDialog {
     static const MessageTable* BuildMessageTable(const MessageTable* base,
                                                  std::index_sequence<ListIndex...>);
     void OnPadChange();
-    void OnButtonChange();
+    // The player chose in the list of `gameButton` (0 to 3: A to D), for the shown pad.
+    void OnButtonChange(int gameButton);
+    template <std::size_t ListIndex> void OnListChange();
     // The five lists beside their labels, at their widths and dropped heights in pixels
     // scaled to `dpi`.
     void PlaceLists(UINT dpi);

@@ -9,17 +9,20 @@ namespace {
 
 // Order of the boxes on the page: info, warning, debug (not the order of the bits).
 const FlagRow kRows[] = {
-    {IDC_LOGOUTPUT, &CConfigData::GetLogOutput, &CConfigData::SetLogOutput},
-    {IDC_LOGINFO, &CConfigData::GetLogInfo, &CConfigData::SetLogInfo},
-    {IDC_LOGWARNING, &CConfigData::GetLogWarning, &CConfigData::SetLogWarning},
-    {IDC_LOGDEBUG, &CConfigData::GetLogDebug, &CConfigData::SetLogDebug},
+    {IDC_LOGOUTPUT, CConfigData::kLogOutputBits, &CConfigData::GetLogOutput,
+     &CConfigData::SetLogOutput},
+    {IDC_LOGINFO, CConfigData::kLogInfoBits, &CConfigData::GetLogInfo, &CConfigData::SetLogInfo},
+    {IDC_LOGWARNING, CConfigData::kLogWarningBits, &CConfigData::GetLogWarning,
+     &CConfigData::SetLogWarning},
+    {IDC_LOGDEBUG, CConfigData::kLogDebugBits, &CConfigData::GetLogDebug,
+     &CConfigData::SetLogDebug},
 };
 
 // Index = stored value.
 const char* const kScreenshotFormats[] = {"JPEG", "PNG", "BMP"};
 constexpr int kScreenshotFormatCount = 3;
 
-}  // namespace
+} // namespace
 
 CDlgOther::CDlgOther(CWnd* parent) : CFlagPage(IDD_OTHER, parent, kRows) {}
 

@@ -10,13 +10,17 @@ IMPLEMENT_DYNAMIC(CDlgPage2, CFlagPage)
 namespace {
 
 const FlagRow kRows[] = {
-    {IDC_DEBUGMODE, &CConfigData::GetDebugMode, &CConfigData::SetDebugMode},
-    {IDC_SHOWSEARCHRESULTS, &CConfigData::GetShowSearchResults, &CConfigData::SetShowSearchResults},
-    {IDC_PLAYOPENING, &CConfigData::GetPlayOpening, &CConfigData::SetPlayOpening},
-    {IDC_POINTLIMITBREAK, &CConfigData::GetPointLimitBreak, &CConfigData::SetPointLimitBreak},
+    {IDC_DEBUGMODE, CConfigData::kDebugModeBits, &CConfigData::GetDebugMode,
+     &CConfigData::SetDebugMode},
+    {IDC_SHOWSEARCHRESULTS, CConfigData::kShowSearchResultsBits, &CConfigData::GetShowSearchResults,
+     &CConfigData::SetShowSearchResults},
+    {IDC_PLAYOPENING, CConfigData::kPlayOpeningBits, &CConfigData::GetPlayOpening,
+     &CConfigData::SetPlayOpening},
+    {IDC_POINTLIMITBREAK, CConfigData::kPointLimitBreakBits, &CConfigData::GetPointLimitBreak,
+     &CConfigData::SetPointLimitBreak},
 };
 
-}  // namespace
+} // namespace
 
 CDlgPage2::CDlgPage2(CWnd* parent) : CFlagPage(IDD_PAGE2, parent, kRows) {}
 

@@ -1,5 +1,7 @@
 #include "pages/FlagPage.h"
 
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "ui/DataExchange.h"
 
 IMPLEMENT_DYNAMIC(CFlagPage, CCfgDialogBase)
@@ -17,6 +19,16 @@ BOOL CFlagPage::OnInitDialog() {
     CCfgDialogBase::OnInitDialog();
     LoadSettings();
     return TRUE;
+}
+
+BOOL CFlagPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        for (int i = 0; i < m_rowCount; ++i) {
+            if (m_rows[i].controlId == LOWORD(wParam))
+                g_windowSession.Act(CFieldSet::Flag(m_rows[i].field));
+        }
+    }
+    return CCfgDialogBase::OnCommand(wParam, lParam);
 }
 
 void CFlagPage::ReadFlags() {

@@ -1,8 +1,9 @@
 #pragma once
 // A page of check boxes, each bound to one flag of g_config by a row of a table:
-// control id, getter, setter. The members are the rows' values, in the table's order,
-// exchanged with the boxes as 0 or 1. The DirectX rows use the record's box-sense
-// accessors, so no row ever inverts anything itself.
+// control id, the flag's field, getter, setter. The members are the rows' values, in the
+// table's order, exchanged with the boxes as 0 or 1. The DirectX rows use the record's
+// box-sense accessors, so no row ever inverts anything itself. A click on a box is the
+// player's act on its field (CWindowSession::Act), whatever the box shows at close.
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@
 
 struct FlagRow {
     int controlId;
+    CConfigData::FlagBits field;
     std::int32_t (CConfigData::*get)() const;
     void (CConfigData::*set)(std::int32_t);
 };
@@ -33,6 +35,8 @@ class CFlagPage : public CCfgDialogBase {
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    // A box's click (mouse, Space, its mnemonic) reaches here before the page's own table.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Fills the members from g_config, without exchanging them.
     void ReadFlags();

@@ -175,11 +175,23 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    LRESULT ignored = 0;
+    return DispatchMessageTable(WM_COMMAND, wParam, lParam, &ignored) ? TRUE : FALSE;
+}
+
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const CurrentMessage current{message, wParam, lParam};
     const CurrentMessage* outer = m_current;
     m_current = &current;
-    bool handled = DispatchMessageTable(message, wParam, lParam, result);
+    bool handled = false;
+    if (message == WM_COMMAND) {
+        handled = OnCommand(wParam, lParam) != FALSE;
+        if (handled)
+            *result = 0; // a command's handler returns nothing
+    } else {
+        handled = DispatchMessageTable(message, wParam, lParam, result);
+    }
     m_current = outer;
     if (!handled && message == WM_COMMAND) {
         CWinApp* app = AfxGetApp();

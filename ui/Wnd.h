@@ -86,6 +86,10 @@ class CWnd : public CCmdTarget {
     // Table dispatch, and WM_COMMAND that no table of this window handles goes on to the
     // application object (so ID_HELP reaches CWinApp::OnHelp).
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Every WM_COMMAND passes here first: a window that must see all of its controls'
+    // notifications, whichever entry handles them, overrides it and calls the base, which
+    // runs this window's tables; TRUE when one handled the command.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // The window class's own processing, which Default() runs.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Forgets the window after WM_NCDESTROY: leaves the map, clears m_hWnd.

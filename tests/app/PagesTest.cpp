@@ -6,7 +6,13 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "res/resource.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/win/WinTestUtil.h"
@@ -99,6 +105,29 @@ TEST_F(MainWindowTest, EveryBoxShowsItsFlagAndStoresItBackAtTheClose) {
         EXPECT_EQ(WordAt(config2, 20), 0x5EED0003u);
         EXPECT_EQ(Hex(m_dir->Read("config.dat")), Hex(configBefore));
     }
+}
+
+// A click on a box is the player's act on that box's flag and no other, whatever the box
+// shows afterwards: the close gives that flag the window's value over another run's.
+TEST_F(MainWindowTest, EachBoxsClickIsAnActOnItsFlagAlone) {
+    WriteFiles(kDefaultFlags1, 0);
+    LoadRecord();
+    std::vector<std::string> wrong;
+    WaitForWindow();
+    // The level boxes before the log box, whose click disables them.
+    for (auto b = std::rbegin(kBoxes); b != std::rend(kBoxes); ++b) {
+        SelectTab(b->page);
+        m_driver.Do(std::string("click ") + b->flag, [this, &wrong, b] {
+            const CFieldSet before = g_windowSession.Acts();
+            ::SendMessageW(m_dlg.Control(b->page, b->id), BM_CLICK, 0, 0);
+            const CConfigData::FlagBits field{b->word, b->bit, 1};
+            if (!(g_windowSession.Acts() == CFieldSet(before).Add(CFieldSet::Flag(field))))
+                wrong.push_back(b->flag);
+        });
+    }
+    PostClose();
+    RunMainWindow();
+    EXPECT_EQ(wrong, std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, LogLevelBoxesAreEnabledOnlyWhileLoggingIsOn) {

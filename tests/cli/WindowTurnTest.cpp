@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
 #include "config/FolderLock.h"
 #include "config/Patience.h"
 #include "config/SettingsSession.h"
@@ -39,6 +40,8 @@ struct Window {
     void Edit() {
         record.KeyAssign[kKey1Down / 4] = 0x70;
         record.SetSmallScreen(1);
+        session.Act(CFieldSet::Key(kKey1Down / 4));
+        session.Act(CFieldSet::Flag(CConfigData::kSmallScreenBits));
     }
     CWindowSession::CloseResult Close() {
         const CPatience patience;
@@ -111,8 +114,7 @@ TEST(WindowAndCommandLine, AWindowThatClosesDuringASetWaitsForItAndKeepsItsChang
 }
 
 // quorvel-cfg set while the window is open, then the window closes: the set's change
-// stays unless the player changed the same field, whose value then wins. A box ticked
-// and unticked again is no change.
+// stays unless the player changed the same field, whose value then wins.
 TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlayerChangedTheSame) {
     constexpr std::size_t kFlags2 = 8;
     const struct {
@@ -136,9 +138,9 @@ TEST(WindowAndCommandLine, ASetWhileTheWindowIsOpenSurvivesItsCloseUnlessThePlay
         if (c.playerSetsTheSame) {
             window.record.KeyAssign[kKey1Up / 4] = 0x51; // Q
             window.record.SetScreenshotFormat(1);
+            window.session.Act(CFieldSet::Key(kKey1Up / 4));
+            window.session.Act(CFieldSet::Flag(CConfigData::kScreenshotFormatBits));
         }
-        window.record.SetFullScreen(1); // ticked and unticked: not a change
-        window.record.SetFullScreen(0);
         ASSERT_TRUE(window.Close().saved.written);
         window.session.AtExit();
 
@@ -224,6 +226,7 @@ TEST(WindowAndCommandLine, AFileUnreadableAtStartKeepsEveryValueThePlayerDidNotC
         std::filesystem::rename(dir.Root() / "aside", dir.SystemPath(unreadable));
 
         window.record.PlayerAssign[7] = 0; // the player's one change
+        window.session.Act(CFieldSet::Player(7));
         ASSERT_TRUE(window.Close().saved.written);
         window.session.AtExit();
 

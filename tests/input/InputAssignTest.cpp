@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DlgInputAssign.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
@@ -73,6 +75,15 @@ TEST_F(InputAssignTest, OneChangeLandsAtItsEntry) {
     Players expected = kDefaultPlayers;
     expected[3] = 2;
     EXPECT_EQ(ConfigPlayers(), expected);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::Player(3)) << "pad 2's, no other";
+}
+
+// A choice is the player's say on that input even when it is what the list showed.
+TEST_F(InputAssignTest, AChoiceOfWhatTheListShowedIsStillThePlayers) {
+    Step("pad 6: PLAYER6 again", [](HWND dlg) { Choose(dlg, IDC_ASSIGN_PAD6, 5); });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::Player(7));
 }
 
 TEST_F(InputAssignTest, BothKeyboardsMayControlOnePlayer) {

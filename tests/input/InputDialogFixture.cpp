@@ -1,12 +1,15 @@
 #include "tests/input/InputDialogFixture.h"
 
 #include "config/ConfigData.h"
+#include "config/WindowSession.h"
 
 #include "tests/support/win/KeyPresser.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
 
 void InputDialogTest::SetUp() {
+    // As at the program's start: nothing acted on yet.
+    g_windowSession.LoadAtStart();
     g_config.SetDefaultKeys();
     g_config.SetDefaultPads();
     g_config.SetDefaultPlayers();

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DlgKeyConfig.h"
 #include "tests/input/InputDialogFixture.h"
 #include "tests/input/KeyWindowSteps.h"
@@ -151,6 +153,7 @@ TEST_P(KeyCapture, StoresTheKeysCodeAndRelabels) {
     Keys expectedKeys = kDefaultKeys;
     expectedKeys[c.entry] = c.code;
     EXPECT_EQ(ConfigKeys(), expectedKeys);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::Key(c.entry)) << "the row's key, no other";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyCapture, ::testing::ValuesIn(kCaptureCases),
@@ -173,6 +176,7 @@ TEST_P(CaptureWithoutKey, ChangesNothing) {
     ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
     EXPECT_EQ(shown, kDefaultLabels);
     EXPECT_EQ(ConfigKeys(), kDefaultKeys);
+    EXPECT_TRUE(g_windowSession.Acts().Empty()) << "no key, no act";
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CaptureWithoutKey, ::testing::ValuesIn(CaptureCloseCases()),
@@ -254,6 +258,7 @@ TEST_F(KeyConfigTest, ResetWritesTheDefaultsAtOnceAndLaterChangesLandOnTop) {
     EXPECT_EQ(g_config.PadButtonAssign[5], 9);
     EXPECT_EQ(g_config.PlayerAssign[7], 2);
     EXPECT_EQ(g_config.flags1, flags1);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::AllKeys()) << "every key, nothing else";
 }
 
 // Every way of closing commits what OK commits and ends with IDOK.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
 #include "tests/input/InputDialogFixture.h"
@@ -182,6 +184,9 @@ TEST_F(PadConfigTest, ChangesOnPads2And5AreBothStored) {
     expected[Entry(1, 1)] = 6;
     expected[Entry(3, 4)] = 8;
     EXPECT_EQ(ConfigPads(), expected);
+    // The pad list shows another pad: no setting of its own.
+    EXPECT_TRUE(g_windowSession.Acts() ==
+                CFieldSet::PadButton(Entry(1, 1)).Add(CFieldSet::PadButton(Entry(3, 4))));
 }
 
 TEST_F(PadConfigTest, PadListFollowsTheKeyboard) {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "config/ConfigData.h"
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "input/DlgInputAssign.h"
 #include "input/DlgPadConfig.h"
 #include "res/resource.h"
@@ -118,6 +120,11 @@ TEST_F(PadPressTest, FourPressesInARowFillAToD) {
     expected[Entry(2, 0)] = 4;
     expected[Entry(3, 0)] = 8;
     EXPECT_EQ(ConfigPads(), expected);
+    // Each press is the player's choice in its list.
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::PadButton(Entry(0, 0))
+                                              .Add(CFieldSet::PadButton(Entry(1, 0)))
+                                              .Add(CFieldSet::PadButton(Entry(2, 0)))
+                                              .Add(CFieldSet::PadButton(Entry(3, 0))));
 }
 
 class PadPressPadList : public PadPressTest, public ::testing::WithParamInterface<int> {};
@@ -141,6 +148,8 @@ TEST_P(PadPressPadList, AnyButtonOfPadKShowsIt) {
     Pads expected = m_start;
     expected[Entry(0, before)] = 10;
     EXPECT_EQ(ConfigPads(), expected);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::PadButton(Entry(0, before)))
+        << "a press that shows a pad sets nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pads, PadPressPadList, ::testing::Range(1, 7),
@@ -184,6 +193,7 @@ TEST_F(PadPressTest, OtherPadsButtonsAbove12AxesAndHatsChangeNothing) {
     Pads expected = m_start;
     expected[Entry(0, 0)] = 1;
     EXPECT_EQ(ConfigPads(), expected);
+    EXPECT_TRUE(g_windowSession.Acts() == CFieldSet::PadButton(Entry(0, 0)));
 }
 
 // While another window is active the pads are not read: a press there chooses nothing,

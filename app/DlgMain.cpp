@@ -12,6 +12,7 @@
 #include "app/SaveTrouble.h"
 #include "config/ConfigData.h"
 #include "config/OneFile.h"
+#include "config/Patience.h"
 #include "config/WindowSession.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
@@ -41,7 +42,8 @@ constexpr int kTabPaddingY = 3;
 
 // How long a close waits for another run to let go of the game folder, or the game of
 // a file, before it tells the player: a quorvel-cfg run takes a moment; a game that
-// holds a file holds it until it ends.
+// holds a file holds it until it ends. A test shortens it as it shortens every wait for
+// a turn (CPatience).
 constexpr std::chrono::milliseconds kCloseWait{3000};
 
 } // namespace
@@ -330,7 +332,7 @@ void CDlgMain::OnCancel() {
     // is already let go, so no box below holds it.
     CWindowSession::CloseResult closed;
     {
-        CPaintingWait wait(m_hWnd, kCloseWait);
+        CPaintingWait wait(m_hWnd, CPatience::Shortened(kCloseWait));
         closed = g_windowSession.SaveOnClose([&wait] { return wait.WaitAMoment(); });
     }
     const CString error = CString::FromResource(IDS_ERROR_CAPTION);

@@ -23,7 +23,7 @@
 
 #include "config/ConfigData.h"
 #include "input/DlgKeyConfig.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/WinApp.h"
 
 CKeyCode2Str g_keyNames;

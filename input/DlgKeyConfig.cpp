@@ -5,8 +5,8 @@
 
 #include "input/DlgKBKeyGet.h"
 #include "input/DialogGeometry.h"
-#include "input/KeyCode2Str.h"
 #include "input/LitLabels.h"
+#include "keys/KeyCode2Str.h"
 #include "res/resource.h"
 #include "ui/Dpi.h"
 #include "ui/ResourceLanguage.h"

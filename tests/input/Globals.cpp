@@ -2,7 +2,7 @@
 // the key names first, then the application object, then the record. The record loads
 // from the directory the tests start in; a test that needs particular values sets them.
 #include "config/ConfigData.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/WinApp.h"
 
 CKeyCode2Str g_keyNames;

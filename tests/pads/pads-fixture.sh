@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The prefix the pad tests run in: a copy of the test prefix whose wineserver, and the
 # services it starts (winebus.sys among them), find the SDL stand-in before the real SDL.
-#   pads-fixture.sh start PREFIX FIFO STANDIN_DIR PROBE_EXE
+#   pads-fixture.sh start PREFIX FIFO STANDIN_DIR PROBE_EXE HOLDER_EXE
 #   pads-fixture.sh stop PREFIX FIFO
 # Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
 set -euo pipefail
@@ -22,6 +22,7 @@ fi
 
 standin_dir="$(cd "$4" && pwd)"
 probe="$5"
+holder="$6"
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
 stop_server
 copy_wineprefix "$base" "$prefix"
@@ -51,3 +52,6 @@ for pad in 1 2 3 4 5 6; do
 done
 sleep 1
 wine "$probe" wait 6 5 </dev/null
+# The prefix's desktop stays for the whole run, as the test prefix's does (its holder
+# ends with this prefix's server at stop).
+bash "$(dirname "$0")/../../cmake/wine-desktop-holder.sh" start "$prefix/desktop-held" wine "$holder"

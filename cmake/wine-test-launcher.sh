@@ -16,14 +16,17 @@ wine="$1"
 shift
 seen="$(mktemp -d)"
 trap 'rm -rf "$seen"' EXIT
+mkfifo "$seen/out.fifo" "$seen/err.fifo"
 for attempt in 1 2; do
-    : >"$seen/out"
-    : >"$seen/err"
-    # The stderr copy runs in a process substitution, waited for by its pid: its last
-    # bytes must be in the file before the file is looked at.
-    "$wine" "$@" 2> >(tee "$seen/err" >&2) | tee "$seen/out"
-    status="${PIPESTATUS[0]}"
-    wait "$!"
+    # Each stream goes on through a tee that keeps a copy; both copies are complete
+    # once their tees have ended.
+    tee "$seen/out" <"$seen/out.fifo" &
+    out_copy=$!
+    tee "$seen/err" <"$seen/err.fifo" >&2 &
+    err_copy=$!
+    "$wine" "$@" >"$seen/out.fifo" 2>"$seen/err.fifo"
+    status=$?
+    wait "$out_copy" "$err_copy"
     if [ "$status" -eq 0 ] || [ -s "$seen/out" ] || [ -s "$seen/err" ] || [ "$attempt" -eq 2 ]; then
         exit "$status"
     fi

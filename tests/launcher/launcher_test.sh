@@ -49,6 +49,9 @@ while IFS='|' read -r name first second want_starts want_status want_reruns want
         fail "$name: status $(cat "$work/status"), expected $want_status"
     [ "$(reruns)" -eq "$want_reruns" ] || fail "$name: $(reruns) re-runs logged, expected $want_reruns"
     [ -z "$want_out" ] || grep -qF -- "$want_out" "$work/out" || fail "$name: stdout lacks '$want_out': $(cat "$work/out")"
+    if [ -z "$want_err" ]; then
+        [ ! -s "$work/err" ] || fail "$name: stderr not empty: $(cat "$work/err")"
+    fi
     [ -z "$want_err" ] || grep -qF -- "$want_err" "$work/err" || fail "$name: stderr lacks '$want_err': $(cat "$work/err")"
     if [ "$want_reruns" -eq 0 ] && grep -q "starting it again" "$work/err"; then
         fail "$name: says it started again"

@@ -41,6 +41,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 # The services start with the first program and live on; they must not inherit the
 # output that ctest waits on to close.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# The prefix's desktop stays for the whole run, as the test prefix's does; its holder
+# ends with this prefix's server at stop. Taken now, while the desktop process that cmd
+# started (holding none of ctest's pipes) is there: one that a later program started
+# would hold that program's output open for as long as the desktop stays.
+bash "$(dirname "$0")/../../cmake/wine-desktop-holder.sh" start "$prefix/desktop-held" wine "$holder"
 # The pads come some seconds after the first process starts, and winmm looks again only
 # every 2 s.
 wine "$probe" wait 6 60 </dev/null
@@ -52,6 +57,3 @@ for pad in 1 2 3 4 5 6; do
 done
 sleep 1
 wine "$probe" wait 6 5 </dev/null
-# The prefix's desktop stays for the whole run, as the test prefix's does (its holder
-# ends with this prefix's server at stop).
-bash "$(dirname "$0")/../../cmake/wine-desktop-holder.sh" start "$prefix/desktop-held" wine "$holder"

@@ -1,11 +1,11 @@
 // Keeps the Wine desktop of the test prefix in place while the Windows tests run.
 //
 // Wine's desktop process (explorer.exe /desktop) quits about a second after the last
-// program on the desktop ends, and the next program starts a new one. A test program
-// that comes to the desktop just as it quits can see its dialog gone within
-// milliseconds (DoModal -1, "the window went away without EndDialog"). Between two
-// tests that is a gap of about a second, which a loaded test run has now and then. This
-// program stays on the desktop, with no window, until READY_FILE is removed.
+// program on the desktop ends, and the next program starts a new one: between two test
+// programs a second apart, which a loaded run has now and then, the next one starts
+// while the desktop is going or coming back, and its first window depends on how that
+// race goes. This program stays on the desktop, with no window, until READY_FILE is
+// removed, so the desktop process stays for the whole run.
 //   qv_desktop_holder READY_FILE   (a Windows path; created once the desktop is held)
 #include <windows.h>
 

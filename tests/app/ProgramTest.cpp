@@ -165,6 +165,8 @@ TEST(Program, AFolderHeldByAnotherWriterAtStartIsSaidAndTheWindowShows) {
     CFolderLock writer;
     std::string reason;
     ASSERT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+    // The writer holds on through the close: the close's wait for it need not last.
+    const ShortPatience patience;
 
     ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());

@@ -13,6 +13,7 @@
 #include "config/ConfigData.h"
 #include "config/FieldSet.h"
 #include "config/OneFile.h"
+#include "config/Patience.h"
 #include "config/WindowSession.h"
 #include "pages/DlgOther.h"
 #include "pages/DlgPage1.h"
@@ -42,7 +43,8 @@ constexpr int kTabPaddingY = 3;
 
 // How long a close waits for another run to let go of the game folder, or the game of
 // a file, before it tells the player: a quorvel-cfg run takes a moment; a game that
-// holds a file holds it until it ends.
+// holds a file holds it until it ends. A test shortens it as it shortens every wait for
+// a turn (CPatience).
 constexpr std::chrono::milliseconds kCloseWait{3000};
 
 } // namespace
@@ -360,7 +362,7 @@ void CDlgMain::OnCancel() {
     // so no box below holds it.
     CWindowSession::CloseResult closed;
     {
-        CPaintingWait wait(m_hWnd, kCloseWait);
+        CPaintingWait wait(m_hWnd, CPatience::Shortened(kCloseWait));
         closed = g_windowSession.SaveOnClose([&wait] { return wait.WaitAMoment(); });
     }
     const bool leave = closed.saved.written || ConfirmCloseWithoutSaving(TellWhyNotSaved(closed));

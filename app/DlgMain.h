@@ -1,7 +1,8 @@
 #pragma once
 // The main settings window: a tab control over the four pages and the reset button.
-// Warns about settings files that failed to load, and on close stores every page and
-// writes both files.
+// Warns about settings files that failed to load. On close it stores every page and
+// saves the player's changes onto both files as they are then; when that cannot be done
+// it says why per file and asks whether to close without saving.
 
 #include <string>
 

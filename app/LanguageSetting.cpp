@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/LateFunction.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/TextCodec.h"

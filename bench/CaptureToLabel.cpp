@@ -24,7 +24,7 @@
 #include "config/ConfigData.h"
 #include "config/WindowSession.h"
 #include "input/DlgKeyConfig.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/WinApp.h"
 
 CKeyCode2Str g_keyNames;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "text/AsciiCase.h"
 #include "text/ShiftJis.h"
 

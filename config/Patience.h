@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 class CPatience {
@@ -20,13 +21,20 @@ class CPatience {
 
     // kLimit, unless QV_TEST_PATIENCE_MS gives another: a test of a run that gives up
     // sets it for itself and the runs it starts, so that it need not wait out kLimit.
-    static std::chrono::milliseconds Limit() {
+    static std::chrono::milliseconds Limit() { return Shortened(kLimit); }
+    // `wait`, or less when QV_TEST_PATIENCE_MS is a positive whole number of milliseconds
+    // below it; anything else there (empty, 0, -1, 5s, too many digits) counts as unset.
+    static std::chrono::milliseconds Shortened(std::chrono::milliseconds wait) {
         const char* value = std::getenv("QV_TEST_PATIENCE_MS");
-        char* end = nullptr;
-        const unsigned long ms = value != nullptr ? std::strtoul(value, &end, 10) : 0;
-        if (value == nullptr || end == value || *end != '\0')
-            return kLimit;
-        return std::chrono::milliseconds(ms);
+        if (value == nullptr || *value == '\0' || std::strlen(value) > 9)
+            return wait;
+        long long ms = 0;
+        for (const char* c = value; *c != '\0'; ++c) {
+            if (*c < '0' || *c > '9')
+                return wait;
+            ms = ms * 10 + (*c - '0');
+        }
+        return ms > 0 && ms < wait.count() ? std::chrono::milliseconds(ms) : wait;
     }
 
     // Sleeps a moment and says true, or says false once the time is up.

@@ -18,11 +18,11 @@
 #include <utility>
 
 #include "config/ConfigData.h"
-#include "input/KeyClashes.h"
 #include "input/KeyRowLabel.h"
 #include "input/LiveCheckTimer.h"
 #include "input/ToolTips.h"
 #include "input/TriedKeys.h"
+#include "keys/KeyClashes.h"
 #include "res/resource.h"
 #include "ui/DataExchange.h"
 #include "ui/Dialog.h"

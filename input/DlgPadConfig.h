@@ -9,9 +9,9 @@
 // Beside the template's controls the window makes its own: right of each button list a
 // mark that names the other lists set to the same pad button (it refuses nothing), and
 // below the frame a line for the live check and one that says what a mark means. While
-// the window is active it reads the pads about 30 times a second: the lists whose button
-// is held on the shown pad light their labels, and a press that lights nothing, or a held
-// button that a list cannot take yet, is named on the live check's line.
+// the window is in the foreground it reads the pads about 30 times a second: the lists
+// whose button is held on the shown pad light their labels, and a press that lights
+// nothing, or a held button that a list cannot take yet, is named on the live check's line.
 
 #include <cstddef>
 #include <utility>

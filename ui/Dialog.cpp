@@ -12,6 +12,12 @@ namespace {
 // which may come before WM_INITDIALOG.
 CDialog* g_creating = nullptr;
 
+std::string g_modalFailure;
+
+std::string ErrorText(const char* call, DWORD error) {
+    return std::string(call) + " failed, error " + std::to_string(error);
+}
+
 // Messages whose result a dialog procedure returns directly instead of DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT message) {
     switch (message) {
@@ -62,12 +68,18 @@ HWND CDialog::CreateFromTemplate(HWND parentOrOwner) {
     const CDialogTemplate copy = face ? resource.WithFace(*face) : CDialogTemplate();
     const CDialogTemplate& used = copy.IsValid() ? copy : resource;
 
+    if (!used.IsValid()) {
+        if (m_inModalLoop && !m_recreating)
+            SayModalFailure("dialog template " + std::to_string(m_nIDTemplate) + " not found");
+        return nullptr;
+    }
     CDialog* outer = g_creating;
     g_creating = this;
     const LPARAM self = reinterpret_cast<LPARAM>(this);
-    HWND hWnd = used.IsValid() ? ::CreateDialogIndirectParamW(module, used.Get(), parentOrOwner,
-                                                              DialogProc, self)
-                               : nullptr;
+    ::SetLastError(0);
+    HWND hWnd = ::CreateDialogIndirectParamW(module, used.Get(), parentOrOwner, DialogProc, self);
+    if (!hWnd && m_inModalLoop && !m_recreating)
+        SayModalFailure(ErrorText("CreateDialogIndirectParamW", ::GetLastError()));
     g_creating = outer;
     return hWnd;
 }
@@ -117,12 +129,15 @@ HWND CDialog::FindModalOwner() const {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (m_hWnd)
+    if (m_hWnd) {
+        SayModalFailure("the window is open already");
         return -1;
+    }
     const HWND owner = FindModalOwner();
     m_inModalLoop = true;
     m_endModal = false;
     m_modalResult = -1;
+    g_modalFailure.clear();
     if (!CreateFromTemplate(owner) || !m_hWnd) {
         m_inModalLoop = false;
         return -1;
@@ -135,6 +150,10 @@ INT_PTR CDialog::DoModal() {
         ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
 
     RunModalLoop();
+    if (m_endModal)
+        g_modalFailure.clear();
+    else if (g_modalFailure.empty())
+        SayModalFailure("the window went away without EndDialog");
 
     if (disabledOwner)
         ::EnableWindow(owner, TRUE);
@@ -152,10 +171,14 @@ void CDialog::RunModalLoop() {
             // Leave every loop up to the one that owns the quit.
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             m_modalResult = -1;
+            SayModalFailure("a WM_QUIT (exit code " + std::to_string(msg.wParam) +
+                            ") ended the loop");
             return;
         }
-        if (got == -1)
+        if (got == -1) {
+            SayModalFailure(ErrorText("GetMessageW", ::GetLastError()));
             return;
+        }
         if (WalkPreTranslateTree(&msg))
             continue;
         if (m_hWnd && ::IsDialogMessageW(m_hWnd, &msg))
@@ -163,6 +186,15 @@ void CDialog::RunModalLoop() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+}
+
+const std::string& CDialog::LastModalFailure() {
+    return g_modalFailure;
+}
+
+void CDialog::SayModalFailure(std::string why) {
+    g_modalFailure = std::move(why);
+    ::OutputDebugStringA(("DoModal: " + g_modalFailure + "\n").c_str());
 }
 
 void CDialog::EndDialog(int result) {

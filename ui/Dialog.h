@@ -36,6 +36,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "ui/Wnd.h"
 
 class CDataExchange;
@@ -52,6 +54,10 @@ class CDialog : public CWnd {
     // Modal: the code given to EndDialog, or -1 when the window could not be created or the
     // loop was left because of WM_QUIT.
     virtual INT_PTR DoModal();
+    // Why the latest DoModal of the process returned -1 without EndDialog, with the error
+    // code of the call that failed; empty when it ended through EndDialog. The same line
+    // goes to the debugger's output.
+    static const std::string& LastModalFailure();
 
     // Modal: sets the result and ends the loop. Modeless: hides the window.
     virtual void EndDialog(int result);
@@ -88,6 +94,7 @@ class CDialog : public CWnd {
     HWND CreateFromTemplate(HWND parentOrOwner);
     HWND FindModalOwner() const;
     void RunModalLoop();
+    static void SayModalFailure(std::string why);
     LRESULT OnHelpRequest(WPARAM wParam, LPARAM lParam);
 
     bool m_recreating = false;

@@ -3,7 +3,7 @@
 #include "app/CfgApp.h"
 #include "config/ConfigData.h"
 #include "config/WindowSession.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 
 CKeyCode2Str g_keyNames;
 CCfgApp theApp;

@@ -12,6 +12,7 @@
 #include "config/Patience.h"
 #include "config/SettingsSession.h"
 #include "tests/support/GameDir.h"
+#include "tests/support/ShortPatience.h"
 #include "tests/support/win/ProgramRunner.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
@@ -54,6 +55,8 @@ TEST(Program, CloseWithoutSavingLeavesBothFilesAndASetMadeMeanwhileWhole) {
     // A trailing word the program would never write: its change would prove a write.
     const Bytes config2 = Words({995, 0x8225E202, 0x40, 7, 8, 9, 0xFFFFFFFF});
     dir.Write("config2.dat", config2);
+    // The game holds config2.dat for good at the close: the save may give up at once.
+    const ShortPatience patience;
 
     for (bool setWhileAsked : {false, true}) {
         SCOPED_TRACE(setWhileAsked ? "a set while the question is up" : "nothing else");
@@ -167,6 +170,8 @@ TEST(Program, AFolderHeldByAnotherWriterAtStartIsSaidAndTheWindowShows) {
     CFolderLock writer;
     std::string reason;
     ASSERT_TRUE(writer.Acquire(CFolderLock::Use::Write, CPatience(), reason)) << reason;
+    // The writer holds on through the close: the close's wait for it need not last.
+    const ShortPatience patience;
 
     ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());
@@ -220,6 +225,9 @@ TEST(Program, TheGameHoldingAFileAtStartAndAtCloseLosesNoEdit) {
     dir.Write("config2.dat", Words({995, 0x8225E200, 0, 0, 0, 0, 0}));
     HANDLE held = HoldFile("config.dat");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // The game holds the file through the start and the first close: no wait for it
+    // need last.
+    const ShortPatience patience;
 
     ProgramRunner program(QV_PROGRAM_PATH, dir.Root());
     ASSERT_TRUE(program.Started());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/KeyNames.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // config.dat and config2.dat as one file, through a hard or a symbolic link: every
-// command refuses the pair with one line naming both and writes nothing, where it
-// used to print the value it "set" while the file held something else; the settings
-// window's save writes neither.
+// command refuses the pair with one line naming both and writes nothing (never a value
+// "set" that the other half then overwrites); the settings window's save writes neither.
 
 #include <gtest/gtest.h>
 

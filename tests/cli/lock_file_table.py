@@ -283,13 +283,13 @@ def ctrl_c_while_waiting():
     print("Ctrl+C while a set waits for its turn")
     for build in BUILDS:
         fresh_folder()
+        before = run("native", "get", "FullScreen")[1]
         holder = subprocess.Popen([f"{ROOT}/build/native/tests/cli/qv_lock_holder", GAME,
                                    "key.1.up=F1"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         if holder.stdout.readline().strip() != b"held":
             check(build, False, "the holder did not take the lock")
             holder.kill()
             continue
-        before = disk()
         # A file, not a pipe: a Wine prefix's services would keep a pipe open.
         with open(f"{WORK}/ctrl-c.err", "w+b") as err:
             waiting = subprocess.Popen(BUILDS[build] + ["--dir", GAME, "set", "FullScreen=1"],
@@ -298,17 +298,20 @@ def ctrl_c_while_waiting():
             time.sleep(3)
             running = waiting.poll() is None
             waiting.send_signal(signal.SIGINT)
+            # The turn comes a second after Ctrl+C: a set that went on waiting would take
+            # it and write its FullScreen=1 after the holder's change.
+            time.sleep(1)
+            holder.stdin.write(b"\n")
+            holder.stdin.close()
+            holder.wait(30)
             try:
                 status = waiting.wait(10)
             except subprocess.TimeoutExpired:
                 waiting.kill()
                 status = "none: it went on waiting"
-        unchanged = disk() == before
-        holder.stdin.write(b"\n")
-        holder.stdin.close()
-        holder.wait(30)
-        check(build, running and status != 0 and unchanged,
-              f"waited {running}, exit status {status}, files unchanged {unchanged}")
+        after = run("native", "get", "FullScreen")[1]
+        check(build, running and status != 0 and after == before,
+              f"waited {running}, exit status {status}, FullScreen {before!r} then {after!r}")
 
 
 def main():

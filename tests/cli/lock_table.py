@@ -14,6 +14,11 @@ following the message for an odd lock file) or replaced by another file while th
 first writer holds it. The second then locks the new file and cannot wait; the
 first must see at its save that its lock is no longer the folder's, take the new
 one and make its change again on what the second wrote, so both changes survive.
+There a native first writer is the real quorvel-cfg set, stopped by a preloaded
+library (PauseAtSave.c) as its save opens config2.dat, before it looks at its lock;
+that it started over shows as a second opening of config2.dat. A Windows first writer
+is qv_lock_holder, which runs the same session code in a loop of its own: under Wine the
+files are opened by the wineserver, where no preloaded library sees it.
 
 usage: lock_table.py ROOT PREFIX2 WORK   (WINEPREFIX is the first prefix)
 """
@@ -28,6 +33,7 @@ ROOT, PREFIX2, WORK = sys.argv[1:4]
 PREFIX1 = os.environ["WINEPREFIX"]
 NATIVE = {"cfg": f"{ROOT}/build/native/cli/quorvel-cfg",
           "hold": f"{ROOT}/build/native/tests/cli/qv_lock_holder"}
+PAUSE_LIBRARY = f"{ROOT}/build/native/tests/cli/libqv_pause_at_save.so"
 WINDOWS = {"cfg": f"{ROOT}/build/windows/cli/quorvel-cfg.exe",
            "hold": f"{ROOT}/build/windows/tests/cli/qv_lock_holder.exe"}
 
@@ -120,13 +126,33 @@ def get(name):
                           text=True).stdout.strip()
 
 
+def wait_for(path, seconds):
+    end = time.monotonic() + seconds
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.02)
+    return True
+
+
 def run_row(held_way, second_way, disturbance):
     fresh_folder()
-    cmd, env = command(held_way, "hold", "key.1.up=F1")
+    real = disturbance is not None and WAYS[held_way][0] == "native"
+    if real:
+        pause = f"{WORK}/pause"
+        for suffix in (".paused", ".go", ".opens"):
+            if os.path.exists(pause + suffix):
+                os.remove(pause + suffix)
+        cmd, env = command(held_way, "cfg", "set", "key.1.up=F1")
+        env.update(QV_PAUSE_AT_SAVE=pause, LD_PRELOAD=PAUSE_LIBRARY)
+    else:
+        cmd, env = command(held_way, "hold", "key.1.up=F1")
     holder = subprocess.Popen(cmd, env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL)
     problems = []
-    if read_line(holder.stdout, 30).strip() != "held":
+    held = wait_for(f"{pause}.paused", 30) if real else \
+        read_line(holder.stdout, 30).strip() == "held"
+    if not held:
         holder.kill()
         return ["the held writer did not take the lock"]
     DISTURB[disturbance]()
@@ -142,14 +168,23 @@ def run_row(held_way, second_way, disturbance):
         time.sleep(HOLD_SECONDS)
         if second.poll() is not None:
             problems.append("the second writer did not wait for the held one")
-    holder.stdin.write(b"\n")
-    holder.stdin.close()
-    if disturbance:
+    if real:
+        open(f"{pause}.go", "w").close()
+    else:
+        holder.stdin.write(b"\n")
+        holder.stdin.close()
+    if disturbance and not real:
         said = read_line(holder.stdout, 30).strip()
         if said != "lock lost: again":
             problems.append(f"the held writer did not see its lock file {disturbance}: {said!r}")
     if holder.wait(30) != 0:
         problems.append(f"held writer: exit {holder.returncode}")
+    if real:
+        with open(f"{pause}.opens") as opens:
+            saves = len(opens.readlines())
+        if saves != 2:
+            problems.append(f"the held writer did not start over once its lock file was "
+                            f"{disturbance}: config2.dat opened for writing {saves} times")
     if second.wait(30) != 0:
         second_err.seek(0)
         problems.append(f"second writer: exit {second.returncode}: "

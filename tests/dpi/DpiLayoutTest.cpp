@@ -34,7 +34,7 @@
 #include "input/DlgKBKeyGet.h"
 #include "input/DlgKeyConfig.h"
 #include "input/DlgPadConfig.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "pages/CfgDialogBase.h"
 #include "res/resource.h"
 #include "tests/support/GameDir.h"

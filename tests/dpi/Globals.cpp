@@ -2,7 +2,7 @@
 // Each test loads the record from its own game folder.
 #include "config/ConfigData.h"
 #include "config/WindowSession.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/WinApp.h"
 
 CKeyCode2Str g_keyNames;

@@ -4,7 +4,7 @@
 // in; a test that needs particular values sets them.
 #include "config/ConfigData.h"
 #include "config/WindowSession.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "ui/WinApp.h"
 
 CKeyCode2Str g_keyNames;

@@ -17,7 +17,7 @@
 
 #include "config/ConfigData.h"
 #include "input/DlgKeyConfig.h"
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 #include "tests/input/InputDialogFixture.h"
 #include "tests/input/KeyWindowSteps.h"
 #include "tests/support/win/KeyPresser.h"

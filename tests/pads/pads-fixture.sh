@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The prefix the pad tests run in: a copy of the test prefix whose wineserver, and the
 # services it starts (winebus.sys among them), find the SDL stand-in before the real SDL.
-#   pads-fixture.sh start PREFIX FIFO STANDIN_DIR PROBE_EXE
+#   pads-fixture.sh start PREFIX FIFO STANDIN_DIR PROBE_EXE HOLDER_EXE
 #   pads-fixture.sh stop PREFIX FIFO
 # Needs WINEPREFIX (the test prefix, as scripts/common.sh's setup_wine sets it) and DISPLAY.
 set -euo pipefail
@@ -22,6 +22,7 @@ fi
 
 standin_dir="$(cd "$4" && pwd)"
 probe="$5"
+holder="$6"
 base="${WINEPREFIX:?set WINEPREFIX to the test prefix}"
 stop_server
 copy_wineprefix "$base" "$prefix"
@@ -40,6 +41,11 @@ wineserver -p </dev/null >/dev/null 2>&1
 # The services start with the first program and live on; they must not inherit the
 # output that ctest waits on to close.
 wine cmd /c exit </dev/null >/dev/null 2>&1
+# The prefix's desktop stays for the whole run, as the test prefix's does; its holder
+# ends with this prefix's server at stop. Taken now, while the desktop process that cmd
+# started (holding none of ctest's pipes) is there: one that a later program started
+# would hold that program's output open for as long as the desktop stays.
+bash "$(dirname "$0")/../../cmake/wine-desktop-holder.sh" start "$prefix/desktop-held" wine "$holder"
 # The pads come some seconds after the first process starts, and winmm looks again only
 # every 2 s.
 wine "$probe" wait 6 60 </dev/null

@@ -133,6 +133,7 @@ TEST_F(ModalLoop, DisablesTheOwnerWhileRunningAndReturnsTheEndCode) {
     m_driver.Start();
     EXPECT_EQ(form.DoModal(), 42);
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    EXPECT_EQ(CDialog::LastModalFailure(), "");
     EXPECT_EQ(owner, m_host.m_hWnd);
     EXPECT_FALSE(hostEnabledDuring);
     EXPECT_TRUE(::IsWindowEnabled(m_host.m_hWnd));
@@ -376,6 +377,7 @@ TEST_F(ModalLoop, QuitEndsEveryLoopAndStaysQueued) {
     EXPECT_EQ(outer.DoModal(), -1);
     EXPECT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
     EXPECT_EQ(m_events, Events{"inner returned -1"});
+    EXPECT_EQ(CDialog::LastModalFailure(), "a WM_QUIT (exit code 42) ended the loop");
     EXPECT_EQ(outer.m_hWnd, nullptr);
     EXPECT_EQ(inner.m_hWnd, nullptr);
     EXPECT_TRUE(::IsWindowEnabled(m_host.m_hWnd));
@@ -396,6 +398,8 @@ TEST_F(ModalLoop, MissingTemplateReturnsMinusOneAndLeavesTheOwnerAlone) {
     CDialog missing(IDD_UI_MISSING, &m_host);
     EXPECT_EQ(missing.DoModal(), -1);
     EXPECT_EQ(missing.m_hWnd, nullptr);
+    EXPECT_EQ(CDialog::LastModalFailure(),
+              "dialog template " + std::to_string(IDD_UI_MISSING) + " not found");
     EXPECT_TRUE(::IsWindowEnabled(m_host.m_hWnd));
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/win/ModalDriver.h"
 
+#include "ui/Dialog.h"
+
 namespace {
 ModalDriver* g_driver = nullptr;
 constexpr UINT kTickMs = 10;
@@ -46,9 +48,13 @@ void ModalDriver::Stop() {
 std::string ModalDriver::Failure() const {
     if (!m_failure.empty())
         return m_failure;
-    if (m_next < m_steps.size())
-        return "step " + std::to_string(m_next + 1) + " (" + m_steps[m_next].what +
-               ") was never reached: the loop ended first";
+    if (m_next < m_steps.size()) {
+        std::string failure = "step " + std::to_string(m_next + 1) + " (" + m_steps[m_next].what +
+                              ") was never reached: the loop ended first";
+        if (!CDialog::LastModalFailure().empty())
+            failure += " (DoModal: " + CDialog::LastModalFailure() + ")";
+        return failure;
+    }
     return {};
 }
 

@@ -47,7 +47,8 @@ class ModalDriver {
 
     // Every step ran (its condition held or its action started) and none timed out.
     bool Succeeded() const { return m_failure.empty() && m_next == m_steps.size(); }
-    // Why not: the step that timed out, or the first step never reached.
+    // Why not: the step that timed out, or the first step never reached and why the
+    // latest DoModal ended without EndDialog when it did.
     std::string Failure() const;
 
   private:

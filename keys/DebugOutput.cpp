@@ -1,4 +1,4 @@
-#include "input/DebugOutput.h"
+#include "keys/DebugOutput.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,9 +1,9 @@
-#include "input/KeyCode2Str.h"
+#include "keys/KeyCode2Str.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "input/DebugOutput.h"
+#include "keys/DebugOutput.h"
 
 namespace {
 

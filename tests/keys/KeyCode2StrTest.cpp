@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "input/DebugOutput.h"
-#include "input/KeyCode2Str.h"
+#include "keys/DebugOutput.h"
+#include "keys/KeyCode2Str.h"
 
 namespace {
 

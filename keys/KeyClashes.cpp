@@ -1,4 +1,4 @@
-#include "input/KeyClashes.h"
+#include "keys/KeyClashes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "config/ConfigData.h"
-#include "input/KeyClashes.h"
+#include "keys/KeyClashes.h"
 
 namespace {
 

@@ -742,11 +742,16 @@ class Run:
                 label = f"window close: {closed[1][7:]}"
             else:
                 outcome, ret, label = "unknown", actor.ret, f"window close, killed ({actor.killed})"
+                if ret < sent["close"]:
+                    continue  # ended before it was told to close
             close = self.op("close", sent["close"], ret, outcome, label, shown=shown,
                             acts=extra.get("acts", []), torn_kind=actor.killed if not closed else None)
             if outcome != "refused" and "exit" in sent:
                 exited = replies.get("exited")
-                extra["exit"] = (sent["exit"], exited[0] if exited else actor.ret, close.oid)
+                ret = exited[0] if exited else actor.ret
+                if ret >= sent["exit"]:
+                    self.op("exit-write", sent["exit"], ret, "unknown", "window exit write",
+                            close=close.oid)
         return problems
 
 
@@ -807,74 +812,89 @@ KINDS = {
     "exit-write-undid": "2: the window's exit write undid another writer's change",
     "close-rule": "2: the window's close did not keep the file's fields / the player's acts",
     "acknowledged-lost": "2/4: an acknowledged change is not there",
+    "reader-saw-unproduced": "1: a reader saw a record no state of the pair gives",
     "unproduced-state": "1: a pair no model state produced",
 }
 
 
+def relaxations(ops):
+    """Each way one operation may have broken the model, as (kind, op, change, undo,
+    what it says): the diagnosis tries them to name what went wrong."""
+    def flip(attr, on, off):
+        return (lambda op: setattr(op, attr, on)), (lambda op: setattr(op, attr, off))
+
+    found = []
+    writers = [op for op in ops if op.kind in m.WRITERS]
+    for op in writers:
+        if op.outcome == "refused":
+            found.append(("refused-run-wrote", op,
+                          lambda o: (setattr(o, "outcome", "unknown"), setattr(o, "any_subset", True)),
+                          lambda o: (setattr(o, "outcome", "refused"), setattr(o, "any_subset", False)),
+                          "it changed the files"))
+    acked = [op for op in writers if op.outcome == "ok"]
+    for kind, attr, text in (("one-file-written", "one_file_ok", "it wrote the two names as one file"),
+                             ("wrote-without-lock", "ignore_lock", "it wrote where no lock could be had")):
+        for op in acked:
+            found.append((kind, op, *flip(attr, True, False), text))
+    for op in ops:
+        if op.kind == "exit-write":
+            found.append(("exit-write-undid", op, *flip("exit_anyway", True, False),
+                          "it wrote config2.dat over another writer's change"))
+    for op in acked:
+        if op.kind == "close":
+            found.append(("close-rule", op, *flip("old_close_rule", True, False),
+                          "it wrote what differs from its start load, over defaults where a file "
+                          "failed to load"))
+    for op in acked:
+        found.append(("acknowledged-lost", op, *flip("outcome", "unknown", "ok"),
+                      "its change is not there"))
+    for op in ops:
+        if op.kind == "read" and op.outcome == "observed":
+            found.append(("reader-saw-unproduced", op, *flip("outcome", "none", "observed"),
+                          "it saw a record no state of the pair gives"))
+    return found
+
+
 def judge(run, problems):
-    """(verdict, kind, detail): verdict ok, torn (the admitted state) or anomaly."""
-    if problems:
-        return "anomaly", problems[0][0], problems[0][1]
+    """The history's verdict: ("ok" | "torn" | "anomaly", [(kind, detail)...]). Where
+    the model fails, single changes to it are tried (greedily, up to three) to name
+    what broke; what none explains is a pair no model state produced."""
+    found = list(problems)
     ops = list(run.ops)
     start, final = run.folder.start, m.observable(run.final)
     fine, why = m.check(ops, start, final)
     if fine:
-        return "ok", None, None
+        return ("anomaly" if found else "ok"), found
     wine = run.plan["wine"]
     sudden = [op for op in ops if op.data.get("torn_kind") == "KILL" or (wine and op.data.get("torn_kind"))]
     for op in sudden:
         op.torn_allowed = True
-    if sudden and m.check(ops, start, final)[0]:
-        return "torn", None, ", ".join(op.label for op in sudden)
-
-    def tries(candidates, change, undo):
-        for op in candidates:
+    fine, torn_why = m.check(ops, start, final)
+    if fine:
+        return ("anomaly" if found else "torn"), found
+    if sudden:
+        why = torn_why
+    candidates = relaxations(ops)
+    for _ in range(3):
+        best = None
+        for kind, op, change, undo, text in candidates:
             change(op)
-            passed = m.check(ops, start, final)[0]
+            passed, got = m.check(ops, start, final)
             undo(op)
             if passed:
-                return op
-        return None
-
-    writers = [op for op in ops if op.kind in ("set", "reset", "import", "close")]
-    refused = [op for op in writers if op.outcome == "refused"]
-
-    def let_refused(op):
-        op.outcome, op.any_subset = "unknown", True
-
-    def back_refused(op):
-        op.outcome, op.any_subset = "refused", False
-
-    op = tries(refused, let_refused, back_refused)
-    if op:
-        return "anomaly", "refused-run-wrote", f"{op.label}: it changed the files"
-    acked = [op for op in writers if op.outcome == "ok"]
-    op = tries(acked, lambda o: setattr(o, "one_file_ok", True), lambda o: setattr(o, "one_file_ok", False))
-    if op:
-        return "anomaly", "one-file-written", f"{op.label}: wrote config.dat and config2.dat as one file"
-    op = tries(acked, lambda o: setattr(o, "ignore_lock", True), lambda o: setattr(o, "ignore_lock", False))
-    if op:
-        return "anomaly", "wrote-without-lock", f"{op.label}: wrote where the lock could not be had"
-    for item, actor, extra in run.actors:
-        if "exit" in extra:
-            inv, ret, close = extra["exit"]
-            ops[close].data["remember"] = True
-            exit_op = m.Op(len(ops), "exit-write", inv, ret, "unknown", "window exit write", close=close)
-            ops.append(exit_op)
-            passed = m.check(ops, start, final)[0]
-            ops.pop()
-            ops[close].data["remember"] = False
-            if passed:
-                return "anomaly", "exit-write-undid", f"{ops[close].label}; then its exit write of config2.dat"
-    closes = [op for op in acked if op.kind == "close"]
-    op = tries(closes, lambda o: setattr(o, "old_close_rule", True), lambda o: setattr(o, "old_close_rule", False))
-    if op:
-        return "anomaly", "close-rule", f"{op.label}: wrote by what differs from its start load"
-    op = tries(acked, lambda o: setattr(o, "outcome", "unknown"), lambda o: setattr(o, "outcome", "ok"))
-    if op:
-        return "anomaly", "acknowledged-lost", f"{op.label}: its change is not there"
+                found.append((kind, f"{op.label}: {text}"))
+                return "anomaly", found
+            if got[2] > why[2] and (best is None or got[2] > best[1][2]):
+                best = ((kind, op, change, undo, text), got)
+        if best is None:
+            break
+        (kind, op, change, undo, text), why = best
+        change(op)
+        candidates.remove(best[0])
+        found.append((kind, f"{op.label}: {text}"))
     where = f"{why[0]} {why[1].label}" if why[1] is not None else why[0]
-    return "anomaly", "unproduced-state", f"{where}; files at the end: {describe_files(final)}"
+    found.append(("unproduced-state", f"{where}; files at the end: {describe_files(final)}"))
+    return "anomaly", found
 
 
 def describe_files(final):
@@ -892,7 +912,7 @@ def describe_files(final):
 # ---- histories, shrinking, the report --------------------------------------------------
 
 def history(plan, keep, programs):
-    """One history carried out and judged: (run, (verdict, kind, detail))."""
+    """One history carried out and judged: (run, verdict, [(kind, detail)...])."""
     run = Run(plan, keep, programs)
     try:
         hung = run.carry_out()
@@ -902,14 +922,15 @@ def history(plan, keep, programs):
     problems = run.collect()
     if hung:
         problems.insert(0, ("hang", "; ".join(describe(i) for i in hung)))
-    run.verdict = judge(run, problems)
-    return run, run.verdict
+    run.verdict, run.found = judge(run, problems)
+    return run
 
 
 def same_failure(plan, keep, programs, kind, tries=3):
+    """A run of the plan that fails with `kind`, within a few tries (timing varies)."""
     for _ in range(tries):
-        run, (verdict, got, _) = history(plan, keep, programs)
-        if verdict == "anomaly" and got == kind:
+        run = history(plan, keep, programs)
+        if any(k == kind for k, _ in run.found):
             return run
     return None
 
@@ -958,7 +979,8 @@ def show_history(run):
 def loop(args, enabled, programs):
     figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0}
     kinds = {}
-    failures = []
+    failures = 0
+    shrunk = set()
     master = random.Random(args.seed if args.seed is not None else time.time_ns())
     keep = None
     if args.keep is not None:
@@ -967,21 +989,26 @@ def loop(args, enabled, programs):
     while True:
         seed = args.seed if args.seed is not None else master.randrange(1 << 31)
         plan = make_plan(seed, args.wine, enabled)
-        run, (verdict, kind, detail) = history(plan, keep, programs)
+        run = history(plan, keep, programs)
         figures["histories"] += 1
         figures["operations"] += run.counts["operations"]
         figures["faults"] += run.counts["faults"]
-        if args.verbose or verdict != "ok":
-            print(f"history {seed}: {verdict}" + (f" ({kind})" if kind else "")
-                  + (f": {detail}" if detail else ""), flush=True)
-        if verdict == "torn":
+        if args.verbose or run.verdict != "ok":
+            print(f"history {seed}: {run.verdict}"
+                  + "".join(f"\n  {kind}: {detail}" for kind, detail in run.found), flush=True)
+        if run.verdict == "torn":
             figures["torn"] += 1
-        if verdict == "anomaly":
+        if run.verdict == "anomaly":
             figures["anomalies"] += 1
-            kinds[kind] = kinds.get(kind, 0) + 1
-            failures.append((seed, kind))
-            report(plan, run, kind, detail, keep, programs, args)
-            if len(failures) >= args.stop_after:
+            failures += 1
+            for kind in {k for k, _ in run.found}:
+                kinds[kind] = kinds.get(kind, 0) + 1
+            fresh = [k for k, _ in run.found if k not in shrunk]
+            if fresh or keep is not None or args.seed is not None:
+                kind = fresh[0] if fresh else run.found[0][0]
+                shrunk.add(kind)
+                report(plan, run, kind, keep, programs, args)
+            if failures >= args.stop_after:
                 break
         if args.seed is not None or time.monotonic() - started >= args.seconds:
             break
@@ -993,16 +1020,17 @@ def loop(args, enabled, programs):
     return 1 if failures else 0
 
 
-def report(plan, run, kind, detail, keep, programs, args):
-    print(f"  what: {KINDS[kind]}")
+def report(plan, run, kind, keep, programs, args):
+    """The shortest history found that fails with `kind`, what it reported, and the
+    command that runs it again."""
+    print(f"  shrinking for {kind} ({KINDS[kind]})", flush=True)
     shrunk_keep = keep
-    shown_run = run
+    shown = run
     if args.shrink_seconds > 0 and keep is None:
         shrunk_keep = shrink(plan, programs, kind, args.shrink_seconds)
         again = same_failure(plan, set(shrunk_keep), programs, kind, tries=3)
         if again:
-            shown_run = again
-            detail = again.verdict[2]
+            shown = again
         else:
             shrunk_keep = None
     items = [item for i, item in enumerate(plan["items"]) if shrunk_keep is None or i in shrunk_keep]
@@ -1011,9 +1039,10 @@ def report(plan, run, kind, detail, keep, programs, args):
           + (f"; system folder a tmpfs for {plan['tmpfs']}" if plan["tmpfs"] else "") + "):")
     for item in items:
         print("    " + describe(item))
-    print(f"  it reported: {detail}")
+    for got, detail in shown.found:
+        print(f"  it reported: {got}: {detail}")
     print("  what happened:")
-    print(show_history(shown_run))
+    print(show_history(shown))
     again = f" --keep {','.join(map(str, sorted(shrunk_keep)))}" if shrunk_keep is not None else ""
     wine = " --wine" if plan["wine"] else ""
     print(f"  again: tests/history/history_check.py --seed {plan['seed']}{again}{wine}"

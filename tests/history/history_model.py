@@ -392,6 +392,7 @@ class Op:
         self.ignore_lock = False    # relaxations the diagnosis tries, one at a time
         self.any_subset = False
         self.one_file_ok = False
+        self.exit_anyway = False
         self.old_close_rule = False
 
     def __repr__(self):
@@ -432,6 +433,9 @@ def writer_result(op, record):
     return words
 
 
+WRITERS = ("set", "reset", "import", "close")
+
+
 def torn(state, words):
     """What a save ended in between can leave: config.dat new and config2.dat as it
     was (the save writes config.dat first), or a file the save made still empty."""
@@ -464,14 +468,18 @@ def successors(op, state, done=frozenset()):
             after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
         elif op.torn_allowed:
             after += torn(state, words)
-        memo = ("wrote", op.oid, tuple(words)) if op.data.get("remember") else None
+        memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
         return [(s, memo) for s in after]
     if op.kind == "read":
         return [(state, None)] if op.data["check"](read_record(state)) else []
     if op.kind == "exit-write":
+        # After a clean close, under the lock that close kept: it may write config2.dat
+        # again as the close wrote it, but only while no writer came between (the
+        # only change it may put back is one made without the lock, by a fault).
         for note in done:
             if isinstance(note, tuple) and note[1] == op.data["close"]:
-                return [(write_file(state, CONFIG2, config2_bytes(note[2])), None)]
+                if note[0] == "wrote" or op.exit_anyway:
+                    return [(state, None), (write_file(state, CONFIG2, config2_bytes(note[2])), None)]
         return [(state, None)]
     if op.kind == "fault":
         after = op.data["apply"](state)
@@ -481,8 +489,8 @@ def successors(op, state, done=frozenset()):
 
 def check(ops, start, final, budget=200000):
     """Whether some order of `ops` within their intervals explains every observation
-    and leaves `final` (an observable()). Returns (True, None) or (False, why) with the
-    first operation whose end no order could reach."""
+    and leaves `final` (an observable()). Returns (True, None) or (False, (what, the
+    first operation whose end no order could reach or None, how far it got))."""
     events = []
     for op in ops:
         if op.outcome in ("refused", "none"):
@@ -493,7 +501,7 @@ def check(ops, start, final, budget=200000):
     configs = {(start, frozenset())}
     pending = {}
     work = 0
-    for _, end, op in events:
+    for position, (_, end, op) in enumerate(events):
         if not end:
             pending[op.oid] = op
             continue
@@ -508,20 +516,24 @@ def check(ops, start, final, budget=200000):
             for other in pending.values():
                 if other.oid in done:
                     continue
+                notes = done
+                if other.kind in WRITERS:
+                    notes = frozenset(("dirty",) + n[1:] if isinstance(n, tuple) else n
+                                      for n in done)
                 for after, memo in successors(other, state, done):
                     work += 1
-                    config = (after, done | {other.oid} | ({memo} if memo else set()))
+                    config = (after, notes | {other.oid} | ({memo} if memo else set()))
                     if config not in seen:
                         seen.add(config)
                         stack.append(config)
             if work > budget:
-                return False, ("search too large", op)
+                return False, ("search too large at", op, position)
         if op.outcome == "unknown":
             reached |= {(s, d) for s, d in configs if op.oid not in d}
         del pending[op.oid]
         if not reached:
-            return False, ("no order explains the end of", op)
+            return False, ("no order explains the end of", op, position)
         configs = reached
     if any(observable(state) == final for state, _ in configs):
         return True, None
-    return False, ("no order leaves the files as they are", None)
+    return False, ("no order leaves the files as they are", None, len(events))

@@ -701,7 +701,9 @@ class Run:
         for item, actor, extra in self.actors:
             code = actor.proc.returncode
             if item["type"] == "cli":
-                label = f"quorvel-cfg {' '.join(item['args'])}"
+                label = f"quorvel-cfg {' '.join(item['args'])}" + "".join(
+                    [f" (ulimit -f {item['fsize']}B)" if item["fsize"] is not None else "",
+                     f" (ulimit -n {item['nofile']})" if item["nofile"] is not None else ""])
                 outcome = "ok" if code == 0 else ("unknown" if code < 0 else "refused")
                 err = actor.err.decode("utf-8", "replace")
                 extra["label"] = f"{label} -> exit {code}" + (f" ({actor.killed})" if code < 0 else "")
@@ -1041,6 +1043,7 @@ def report(plan, run, kind, keep, programs, args):
         print("    " + describe(item))
     for got, detail in shown.found:
         print(f"  it reported: {got}: {detail}")
+    print(f"  files at the end: {describe_files(m.observable(shown.final))}")
     print("  what happened:")
     print(show_history(shown))
     again = f" --keep {','.join(map(str, sorted(shrunk_keep)))}" if shrunk_keep is not None else ""

@@ -592,6 +592,7 @@ class Run:
         actor = Actor(argv, self.base, preexec_for(self.as_user, item["fsize"], item["nofile"]), self.env())
         self.actors.append((item, actor, {}))
         self.counts["operations"] += 1
+        self.counts["faults"] += sum(item[k] is not None for k in ("kill", "fsize", "nofile"))
         return actor
 
     def start_window(self, item):
@@ -599,6 +600,7 @@ class Run:
                       stdin=subprocess.PIPE)
         self.actors.append((item, actor, {"sent": {}}))
         self.counts["operations"] += 1
+        self.counts["faults"] += item["kill"] is not None
         return actor
 
     def window_send(self, item, actor, extra, phase):

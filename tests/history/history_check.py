@@ -991,6 +991,9 @@ def loop(args, enabled, programs):
         keep = {int(i) for i in args.keep.split(",") if i}
     started = time.monotonic()
     while True:
+        if figures["histories"] and (args.seed is not None
+                                     or time.monotonic() - started >= args.seconds):
+            break
         seed = args.seed if args.seed is not None else master.randrange(1 << 31)
         plan = make_plan(seed, args.wine, enabled)
         run = history(plan, keep, programs)
@@ -1008,14 +1011,16 @@ def loop(args, enabled, programs):
             for kind in {k for k, _ in run.found}:
                 kinds[kind] = kinds.get(kind, 0) + 1
             fresh = [k for k, _ in run.found if k not in shrunk]
+            if args.want:
+                fresh = [k for k in fresh if k == args.want]
+                if not fresh and args.seed is None:
+                    continue
             if fresh or keep is not None or args.seed is not None:
                 kind = fresh[0] if fresh else run.found[0][0]
                 shrunk.add(kind)
                 report(plan, run, kind, keep, programs, args)
             if failures >= args.stop_after:
                 break
-        if args.seed is not None or time.monotonic() - started >= args.seconds:
-            break
     print(f"history_check: {figures['histories']} histories, {figures['operations']} operations, "
           f"{figures['faults']} faults, {figures['anomalies']} anomalies"
           + (f" ({', '.join(f'{k}: {n}' for k, n in sorted(kinds.items()))})" if kinds else "")
@@ -1063,6 +1068,8 @@ def main():
     parser.add_argument("--faults", default=",".join(FAULTS), help="the faults to inject")
     parser.add_argument("--shrink-seconds", type=float, default=120)
     parser.add_argument("--stop-after", type=int, default=1, help="stop after this many failed histories")
+    parser.add_argument("--want", choices=sorted(KINDS),
+                        help="go on until a history fails this way, and shrink that one")
     parser.add_argument("--build", default=None, help="build folder (build/native or build/windows)")
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()

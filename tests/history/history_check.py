@@ -405,7 +405,7 @@ class Actor:
         t = threading.Thread(target=lambda: errs.append(self.proc.stderr.read()), daemon=True)
         t.start()
         for raw in self.proc.stdout:
-            self.lines.append((now(), raw.decode("utf-8", "replace").rstrip("\n")))
+            self.lines.append((now(), raw.decode("utf-8", "replace").rstrip("\r\n")))
         t.join()
         self.proc.wait()
         self.ret = now()

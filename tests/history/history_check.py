@@ -504,7 +504,8 @@ class Run:
                 f.replace(m.LOCK, makers[kind])
             there = f.lock_kind()
             apply = m.fault_put(m.LOCK, there[0], there[1]) if there else m.fault_unlink(m.LOCK, True)
-            self.fault_op(f"lock file made {kind[5:]}", t0, apply)
+            what = {None: "gone", "reg": "a file", "sym": "a link", "other": "a FIFO or folder"}
+            self.fault_op(f"lock file {kind[5:]}: now {what[there[0] if there else None]}", t0, apply)
             return
         if kind == "folder-ro":
             if undo:
@@ -878,25 +879,37 @@ def judge(run, problems):
         return ("anomaly" if found else "torn"), found
     if sudden:
         why = torn_why
+    strict = why
     candidates = relaxations(ops)
+    applied, named = [], []
+    verdict = None
     for _ in range(3):
         best = None
-        for kind, op, change, undo, text in candidates:
+        for candidate in candidates:
+            kind, op, change, undo, text = candidate
             change(op)
             passed, got = m.check(ops, start, final)
             undo(op)
             if passed:
-                found.append((kind, f"{op.label}: {text}"))
-                return "anomaly", found
+                named.append((kind, f"{op.label}: {text}"))
+                verdict = "anomaly"
+                break
             if got[2] > why[2] and (best is None or got[2] > best[1][2]):
-                best = ((kind, op, change, undo, text), got)
-        if best is None:
+                best = (candidate, got)
+        if verdict or best is None:
             break
-        (kind, op, change, undo, text), why = best
-        change(op)
-        candidates.remove(best[0])
-        found.append((kind, f"{op.label}: {text}"))
-    where = f"{why[0]} {why[1].label}" if why[1] is not None else why[0]
+        candidate, why = best
+        candidate[2](candidate[1])
+        applied.append(candidate)
+        candidates.remove(candidate)
+        named.append((candidate[0], f"{candidate[1].label}: {candidate[4]}"))
+    for kind, op, change, undo, text in applied:
+        undo(op)
+    for op in sudden:
+        op.torn_allowed = False
+    if verdict:
+        return "anomaly", found + named
+    where = f"{strict[0]} {strict[1].label}" if strict[1] is not None else strict[0]
     found.append(("unproduced-state", f"{where}; files at the end: {describe_files(final)}"))
     return "anomaly", found
 
@@ -1032,10 +1045,11 @@ def loop(args, enabled, programs):
 def report(plan, run, kind, keep, programs, args):
     """The shortest history found that fails with `kind`, what it reported, and the
     command that runs it again."""
-    print(f"  shrinking for {kind} ({KINDS[kind]})", flush=True)
     shrunk_keep = keep
     shown = run
+    print(f"  {kind}: {KINDS[kind]}", flush=True)
     if args.shrink_seconds > 0 and keep is None:
+        print("  shrinking ...", flush=True)
         shrunk_keep = shrink(plan, programs, kind, args.shrink_seconds)
         again = same_failure(plan, set(shrunk_keep), programs, kind, tries=3)
         if again:

@@ -490,7 +490,7 @@ def successors(op, state, done=frozenset()):
 def check(ops, start, final, budget=200000):
     """Whether some order of `ops` within their intervals explains every observation
     and leaves `final` (an observable()). Returns (True, None) or (False, (what, the
-    first operation whose end no order could reach or None, how far it got))."""
+    first operation whose end no order could reach or None, the clock at that end))."""
     events = []
     for op in ops:
         if op.outcome in ("refused", "none"):
@@ -501,7 +501,7 @@ def check(ops, start, final, budget=200000):
     configs = {(start, frozenset())}
     pending = {}
     work = 0
-    for position, (_, end, op) in enumerate(events):
+    for _, end, op in events:
         if not end:
             pending[op.oid] = op
             continue
@@ -527,13 +527,13 @@ def check(ops, start, final, budget=200000):
                         seen.add(config)
                         stack.append(config)
             if work > budget:
-                return False, ("search too large at", op, position)
+                return False, ("search too large at", op, op.ret)
         if op.outcome == "unknown":
             reached |= {(s, d) for s, d in configs if op.oid not in d}
         del pending[op.oid]
         if not reached:
-            return False, ("no order explains the end of", op, position)
+            return False, ("no order explains the end of", op, op.ret)
         configs = reached
     if any(observable(state) == final for state, _ in configs):
         return True, None
-    return False, ("no order leaves the files as they are", None, len(events))
+    return False, ("no order leaves the files as they are", None, float("inf"))

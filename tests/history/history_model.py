@@ -333,8 +333,9 @@ def fault_put(name, kind, ref=None, data=None, worked=True):
             inodes[number] = data
             entries[name] = ("reg", number)
         elif kind == "hard":
+            # A hard link to a symbolic link is one more link to where it leads.
             other = entries.get(ref)
-            if other is None or other[0] != "reg":
+            if other is None or other[0] == "other":
                 return None
             entries[name] = other
         else:

@@ -53,7 +53,7 @@ PATIENCE_MS = 1500
 FAULTS = ("kill", "term", "lock-remove", "lock-file", "lock-dir", "lock-fifo", "lock-link",
           "lock-dangling", "file-remove", "file-empty", "file-cut", "file-version",
           "file-hardlink", "file-symlink", "file-dangling", "folder-ro", "fsize", "nofile",
-          "disk-full", "no-inode")
+          "disk-full", "no-inode", "slow-write")
 
 
 def now():
@@ -149,7 +149,7 @@ def make_plan(seed, wine, enabled):
     for _ in range(rng.randrange(0, 3) if not wine else rng.randrange(0, 2)):
         t = rng.randrange(0, span // 2)
         close = t + rng.randrange(200, 900 if not wine else 2500)
-        item = {"type": "window", "t": t, "acts": [random_act(rng) for _ in range(rng.randrange(1, 4))],
+        item = {"type": "window", "t": t, "slow": on("slow-write") and not wine and rng.random() < 0.3, "acts": [random_act(rng) for _ in range(rng.randrange(1, 4))],
                 "act_at": t + rng.randrange(50, 150), "close_at": close,
                 "exit_at": close + rng.randrange(0, 400), "pause": rng.choice([300, 1000, 3000]),
                 "kill": None}
@@ -186,12 +186,13 @@ def make_plan(seed, wine, enabled):
         if rng.random() < 0.15 and (on("kill") or on("term")):
             sig = rng.choice([s for s, k in (("KILL", "kill"), ("TERM", "term")) if on(k)])
             item["kill"] = [sig, rng.randrange(0, 40 if not wine else 800)]
+        item["slow"] = on("slow-write") and not wine and rng.random() < 0.3
         if on("fsize") and rng.random() < 0.1:
             item["fsize"] = rng.choice([0, 27, 100, 191, 192, 4096])
         if on("nofile") and not wine and rng.random() < 0.1:
             item["nofile"] = rng.choice([4, 5, 6, 7, 8, 10])
         items.append(item)
-    kinds = [f for f in enabled if f not in ("kill", "term", "fsize", "nofile")]
+    kinds = [f for f in enabled if f not in ("kill", "term", "fsize", "nofile", "slow-write")]
     if tmpfs is None:
         kinds = [f for f in kinds if f not in ("disk-full", "no-inode")]
     else:
@@ -217,10 +218,12 @@ def describe(item):
     if item["type"] == "cli":
         extra = "".join([f" killed({item['kill'][0]} at +{item['kill'][1]} ms)" if item["kill"] else "",
                          f" ulimit -f {item['fsize']}B" if item["fsize"] is not None else "",
-                         f" ulimit -n {item['nofile']}" if item["nofile"] is not None else ""])
+                         f" ulimit -n {item['nofile']}" if item["nofile"] is not None else "",
+                         " (slow writes)" if item.get("slow") else ""])
         return f"{item['t']:5d} ms  quorvel-cfg {' '.join(item['args'])}{extra}"
     if item["type"] == "window":
         kill = f" killed({item['kill'][0]} at {item['kill'][1]} ms)" if item["kill"] else ""
+        kill += " (slow writes)" if item.get("slow") else ""
         return (f"{item['t']:5d} ms  window: load, acts {item['acts']} at {item['act_at']}, close "
                 f"at {item['close_at']} (pause {item['pause']} ms), exit at {item['exit_at']}{kill}")
     until = f", undone at {item['until']} ms" if item["until"] is not None and item["kind"] in (
@@ -461,8 +464,10 @@ class Run:
         self.counts = {"operations": 0, "faults": 0}
         self.notes = []
 
-    def env(self):
+    def env(self, item):
         env = dict(os.environ, QV_TEST_PATIENCE_MS=str(PATIENCE_MS), QUORVEL_CONFIG_LANG="en")
+        if item.get("slow"):
+            env["LD_PRELOAD"] = self.programs["slow"]
         return env
 
     def op(self, kind, inv, ret, outcome, label, **data):
@@ -590,14 +595,14 @@ class Run:
             os.chmod(path, 0o644)
             args.append(path)
         argv = self.programs["cfg"] + ["--dir", self.folder.game] + args
-        actor = Actor(argv, self.base, preexec_for(self.as_user, item["fsize"], item["nofile"]), self.env())
+        actor = Actor(argv, self.base, preexec_for(self.as_user, item["fsize"], item["nofile"]), self.env(item))
         self.actors.append((item, actor, {}))
         self.counts["operations"] += 1
         self.counts["faults"] += sum(item[k] is not None for k in ("kill", "fsize", "nofile"))
         return actor
 
     def start_window(self, item):
-        actor = Actor(self.programs["window"], self.folder.game, preexec_for(self.as_user), self.env(),
+        actor = Actor(self.programs["window"], self.folder.game, preexec_for(self.as_user), self.env(item),
                       stdin=subprocess.PIPE)
         self.actors.append((item, actor, {"sent": {}}))
         self.counts["operations"] += 1
@@ -817,6 +822,7 @@ KINDS = {
     "exit-write-undid": "2: the window's exit write undid another writer's change",
     "close-rule": "2: the window's close did not keep the file's fields / the player's acts",
     "acknowledged-lost": "2/4: an acknowledged change is not there",
+    "killed-mid-file": "1: a killed save left a file half written (more than the admitted state)",
     "reader-saw-unproduced": "1: a reader saw a record no state of the pair gives",
     "unproduced-state": "1: a pair no model state produced",
 }
@@ -830,6 +836,10 @@ def relaxations(ops):
 
     found = []
     writers = [op for op in ops if op.kind in m.WRITERS]
+    for op in writers:
+        if op.outcome == "unknown" and op.data.get("torn_kind"):
+            found.append(("killed-mid-file", op, *flip("mid_file", True, False),
+                          "its end left a file part new, part old"))
     for op in writers:
         if op.outcome == "refused":
             found.append(("refused-run-wrote", op,
@@ -969,8 +979,8 @@ def shrink(plan, programs, kind, seconds):
         chunk //= 2
     for i in keep:
         item = plan["items"][i]
-        for attr in ("kill", "fsize", "nofile", "until"):
-            if time.monotonic() >= deadline or item.get(attr) is None:
+        for attr in ("kill", "fsize", "nofile", "until", "slow"):
+            if time.monotonic() >= deadline or item.get(attr) in (None, False):
                 continue
             saved, item[attr] = item[attr], None
             if not same_failure(plan, set(keep), programs, kind, tries=2):
@@ -1098,10 +1108,12 @@ def main():
     else:
         build = args.build or os.path.join(ROOT, "build", "native")
         programs = {"cfg": [os.path.join(build, "cli", "quorvel-cfg")],
-                    "window": [os.path.join(build, "tests", "history", "qv_history_window")]}
+                    "window": [os.path.join(build, "tests", "history", "qv_history_window")],
+                    "slow": os.path.join(build, "tests", "history", "libqv_history_slow_write.so")}
     for argv in programs.values():
-        if not os.path.exists(argv[-1]):
-            sys.exit(f"history_check: {argv[-1]} is missing: build it first")
+        path = argv if isinstance(argv, str) else argv[-1]
+        if not os.path.exists(path):
+            sys.exit(f"history_check: {path} is missing: build it first")
     skipped = []
     if not IS_ROOT:
         skipped.append("a small full tmpfs and no free inode (they need root to mount)")

@@ -394,6 +394,7 @@ class Op:
         self.any_subset = False
         self.one_file_ok = False
         self.exit_anyway = False
+        self.mid_file = False
         self.old_close_rule = False
 
     def __repr__(self):
@@ -469,6 +470,13 @@ def successors(op, state, done=frozenset()):
             after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
         elif op.torn_allowed:
             after += torn(state, words)
+        if op.mid_file:
+            # Ended inside a file's writes: the store writes config.dat in three pieces
+            # (64, 96, 32 bytes) and config2.dat in three (4, 20, 4).
+            new, new2 = config_bytes(words), config2_bytes(words)
+            after += [write_file(state, CONFIG, new[:n]) for n in (64, 160)]
+            done = write_file(state, CONFIG, new)
+            after += [write_file(done, CONFIG2, new2[:n]) for n in (4, 24)]
         memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
         return [(s, memo) for s in after]
     if op.kind == "read":

@@ -723,11 +723,11 @@ class Run:
                 if op_kind == "read":
                     if code != 0:
                         continue
-                    checker = reader_check(item, actor.out())
-                    if checker is None:
+                    seen = reader_seen(item, actor.out())
+                    if seen is None:
                         problems.append(("reader-output", f"{label}: cannot read its output"))
                         continue
-                    self.op("read", actor.inv, actor.ret, "observed", extra["label"], check=checker)
+                    self.op("read", actor.inv, actor.ret, "observed", extra["label"], seen=seen)
                 else:
                     data = {"changes": item.get("changes", []), "words": item.get("words")}
                     self.op(op_kind, actor.inv, actor.ret, outcome, extra["label"],
@@ -742,7 +742,7 @@ class Run:
                 under_lock = "busy=0" in notes and "lock=-" in notes
                 if under_lock:
                     self.op("read", sent["load"], replies["loaded"][0], "observed", "window start load",
-                            check=lambda rec, shown=shown: rec == shown)
+                            seen=m.export_numbers(shown))
             if "close" not in sent or shown is None:
                 continue
             closed = replies.get("closed")
@@ -762,7 +762,26 @@ class Run:
                 if ret >= sent["exit"]:
                     self.op("exit-write", sent["exit"], ret, "unknown", "window exit write",
                             close=close.oid)
+        self.split_around_faults()
         return problems
+
+    def split_around_faults(self):
+        """The checker's faults take no lock: a run that read while one struck may have
+        read config.dat before it and config2.dat after, or loaded before it and
+        written after. Such a reader's two files are checked each at its own moment,
+        and such a writer loads at one moment and writes at a later one."""
+        faults = [op for op in self.ops if op.kind == "fault"]
+        for op in list(self.ops):
+            if not any(f.inv <= op.ret and op.inv <= f.ret for f in faults):
+                continue
+            if op.kind == "read":
+                op.data["part"] = m.CONFIG
+                self.op("read", op.inv, op.ret, op.outcome, op.label + " (config2.dat)",
+                        seen=op.data["seen"], part=m.CONFIG2)
+            elif op.kind in m.WRITERS:
+                op.data["split"] = True
+                self.op("load-part", op.inv, op.ret, "unknown", op.label + " (its load)",
+                        writer=op.oid)
 
 
 def refusal_problem(err):
@@ -780,20 +799,17 @@ def refusal_problem(err):
     return None
 
 
-def reader_check(item, out):
-    """A predicate on the record a reader must have seen, from its output."""
+def reader_seen(item, out):
+    """What a reader printed, as setting name -> the number export would print."""
     try:
         if item["verb"] == "export":
-            seen = json.loads(out)
-            return lambda rec: m.export_numbers(rec) == seen
+            return json.loads(out)
         if item["verb"] == "show":
             texts = json.loads(out)
-            seen = {name: text_number(name, text) for name, text in texts.items()
+            return {name: text_number(name, text) for name, text in texts.items()
                     if name not in ("flags1", "flags2")}
-            return lambda rec: m.export_numbers(rec) == seen
         name = item["args"][1]
-        number = text_number(name, out.strip())
-        return lambda rec: m.export_numbers(rec)[name] == number
+        return {name: text_number(name, out.strip())}
     except (ValueError, KeyError, IndexError):
         return None
 

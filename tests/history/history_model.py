@@ -192,6 +192,21 @@ def export_numbers(record):
     return numbers
 
 
+CONFIG_NAMES = ({"ConfigLoaded"} | {key_name(i) for i in range(16)} | {pad_name(i) for i in range(24)}
+                | {player_name(i) for i in range(8)})
+
+
+def sees(seen, record, part=None):
+    """Whether a reader that printed `seen` (setting name -> number) read `record`; with
+    `part`, only the settings of that file (it read each file at its own moment)."""
+    numbers = export_numbers(record)
+    for name, number in seen.items():
+        if part is None or (name in CONFIG_NAMES) == (part == CONFIG):
+            if numbers.get(name) != number:
+                return False
+    return True
+
+
 def signed(value):
     return value - (1 << 32) if value & 0x80000000 else value
 
@@ -459,12 +474,21 @@ def successors(op, state, done=frozenset()):
     """The states right after `op` took effect on `state`, each with what the search
     remembers of it (a close's written words, for an exit-time write); none when it
     cannot have taken effect there."""
+    if op.kind == "load-part":
+        return [(state, ("rec", op.data["writer"], read_record(state)))]
     if op.kind in ("set", "reset", "import", "close"):
         if not op.ignore_lock and not lock_usable(state):
             return []
         if one_file(state) and not op.one_file_ok:
             return []
-        words = writer_result(op, read_record(state))
+        record = read_record(state)
+        if op.data.get("split"):
+            # Read at its load-part's moment: a fault may have come between.
+            record = next((n[2] for n in done if isinstance(n, tuple) and n[0] == "rec"
+                           and n[1] == op.oid), None)
+            if record is None:
+                return []
+        words = writer_result(op, record)
         after = [write_pair(state, words)]
         if op.any_subset:
             after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
@@ -480,7 +504,10 @@ def successors(op, state, done=frozenset()):
         memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
         return [(s, memo) for s in after]
     if op.kind == "read":
-        return [(state, None)] if op.data["check"](read_record(state)) else []
+        record = read_record(state)
+        if "check" in op.data:
+            return [(state, None)] if op.data["check"](record) else []
+        return [(state, None)] if sees(op.data["seen"], record, op.data.get("part")) else []
     if op.kind == "exit-write":
         # After a clean close, under the lock that close kept: it may write config2.dat
         # again as the close wrote it, but only while no writer came between (the
@@ -527,8 +554,8 @@ def check(ops, start, final, budget=200000):
                     continue
                 notes = done
                 if other.kind in WRITERS:
-                    notes = frozenset(("dirty",) + n[1:] if isinstance(n, tuple) else n
-                                      for n in done)
+                    notes = frozenset(("dirty",) + n[1:] if isinstance(n, tuple) and n[0] == "wrote"
+                                      else n for n in done)
                 for after, memo in successors(other, state, done):
                     work += 1
                     config = (after, notes | {other.oid} | ({memo} if memo else set()))

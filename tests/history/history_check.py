@@ -1113,6 +1113,8 @@ def main():
     parser.add_argument("--build", default=None, help="build folder (build/native or build/windows)")
     parser.add_argument("-v", "--verbose", action="store_true")
     args = parser.parse_args()
+    # Ended from outside, a history still cleans up (its tmpfs, its folder).
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     enabled = [f for f in args.faults.split(",") if f]
     for f in enabled:
         if f not in FAULTS:

@@ -883,7 +883,22 @@ def relaxations(ops):
         if op.kind == "read" and op.outcome == "observed":
             found.append(("reader-saw-unproduced", op, *flip("outcome", "none", "observed"),
                           "it saw a record no state of the pair gives"))
+    # The same fault in several operations at once (two windows that both broke a rule).
+    for kind in ("one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule"):
+        group = [c for c in found if c[0] == kind]
+        if len(group) > 1:
+            found.append((kind, Several(c[1] for c in group),
+                          lambda ops_, g=group: [c[2](c[1]) for c in g],
+                          lambda ops_, g=group: [c[3](c[1]) for c in g], group[0][4]))
     return found
+
+
+class Several(list):
+    """Operations a relaxation changes together."""
+
+    @property
+    def label(self):
+        return " and ".join(op.label for op in self)
 
 
 def judge(run, problems):
@@ -1058,7 +1073,7 @@ def loop(args, enabled, programs):
                 kind = fresh[0] if fresh else run.found[0][0]
                 shrunk.add(kind)
                 report(plan, run, kind, keep, programs, args)
-            if failures >= args.stop_after:
+            if failures >= args.stop_after or (args.want and args.want in shrunk):
                 break
     print(f"history_check: {figures['histories']} histories, {figures['operations']} operations, "
           f"{figures['faults']} faults, {figures['anomalies']} anomalies"
@@ -1141,8 +1156,8 @@ def main():
         skipped.append("few descriptors (Wine itself does not start under them)")
     for note in skipped:
         print(f"history_check: not injected: {note}")
-    print("history_check: not injected: a file held open (a Windows sharing mode; no native "
-          "program holds one)")
+    print("history_check: not injected: a settings file held open (a Windows sharing mode, "
+          "which nothing here makes)")
     return loop(args, enabled, programs)
 
 

@@ -513,7 +513,7 @@ def successors(op, state, done=frozenset()):
         # again as the close wrote it, but only while no writer came between (the
         # only change it may put back is one made without the lock, by a fault).
         for note in done:
-            if isinstance(note, tuple) and note[1] == op.data["close"]:
+            if isinstance(note, tuple) and note[0] in ("wrote", "dirty") and note[1] == op.data["close"]:
                 if note[0] == "wrote" or op.exit_anyway:
                     return [(state, None), (write_file(state, CONFIG2, config2_bytes(note[2])), None)]
         return [(state, None)]

@@ -359,7 +359,9 @@ def fault_put(name, kind, ref=None, data=None, worked=True):
     return apply
 
 
-def fault_truncate(name, length, worked):
+def fault_bytes(name, change, worked):
+    """The bytes of whatever `name` leads to changed in place by `change` (a call
+    that fails on a missing file)."""
     def apply(state):
         entries, inodes, read_only, no_inode = unpack(state)
         entry = entries.get(resolve(entries, name))
@@ -367,23 +369,20 @@ def fault_truncate(name, length, worked):
         if there != worked:
             return None
         if there:
-            inodes[entry[1]] = inodes[entry[1]][:length].ljust(length, b"\0")
+            inodes[entry[1]] = change(inodes[entry[1]])
         return make_state(entries, inodes, read_only, no_inode)
     return apply
+
+
+def fault_truncate(name, length, worked):
+    return fault_bytes(name, lambda old: old[:length].ljust(length, b"\0"), worked)
 
 
 def fault_overwrite(name, offset, data, worked):
-    def apply(state):
-        entries, inodes, read_only, no_inode = unpack(state)
-        entry = entries.get(resolve(entries, name))
-        there = entry is not None and entry[0] == "reg"
-        if there != worked:
-            return None
-        if there:
-            old = inodes[entry[1]].ljust(offset, b"\0")
-            inodes[entry[1]] = old[:offset] + data + old[offset + len(data):]
-        return make_state(entries, inodes, read_only, no_inode)
-    return apply
+    def change(old):
+        old = old.ljust(offset, b"\0")
+        return old[:offset] + data + old[offset + len(data):]
+    return fault_bytes(name, change, worked)
 
 
 def fault_folder(read_only=None, no_inode=None):

@@ -890,7 +890,11 @@ def relaxations(ops):
             found.append((kind, Several(c[1] for c in group),
                           lambda ops_, g=group: [c[2](c[1]) for c in g],
                           lambda ops_, g=group: [c[3](c[1]) for c in g], group[0][4]))
-    return found
+    # Where several explain a history, the one a program claimed most about is named:
+    # a writer that reported a save before one that reported a refusal.
+    order = ["one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule",
+             "killed-mid-file", "refused-run-wrote", "acknowledged-lost", "reader-saw-unproduced"]
+    return sorted(found, key=lambda c: order.index(c[0]))
 
 
 class Several(list):

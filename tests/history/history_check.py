@@ -189,6 +189,10 @@ def make_plan(seed, wine, enabled):
         item["slow"] = on("slow-write") and not wine and rng.random() < 0.3
         if on("fsize") and rng.random() < 0.1:
             item["fsize"] = rng.choice([0, 27, 100, 191, 192, 4096])
+            if wine:
+                # A file-size limit ends the Windows program at once, in the middle of
+                # a write too, as README says: nothing to check there.
+                item["fsize"] = None
         if on("nofile") and not wine and rng.random() < 0.1:
             item["nofile"] = rng.choice([4, 5, 6, 7, 8, 10])
         items.append(item)

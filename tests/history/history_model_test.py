@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""The history checker's model, as a table of small made-up histories: each must be
+judged as the row says, so a model that lets a lost, torn or refused write through
+(or flags a good history) fails here before it misleads a run."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import history_model as m  # noqa: E402
+
+WORDS = list(m.load(None, None)[2])
+START = m.write_pair(m.make_state({}, {}), WORDS)
+KEY_Z = [("key", 0, 0x5A)]
+KEY_X = [("key", 1, 0x58)]
+LOG_ON = [("flag", 2, 3, 1, 1)]
+
+
+def with_changes(changes, state=START):
+    words = list(m.read_record(state)[2])
+    for change in changes:
+        m.apply_change(words, change)
+    return words
+
+
+def after(*changes_list, which=(m.CONFIG, m.CONFIG2)):
+    state = START
+    for changes in changes_list:
+        state = m.write_pair(state, with_changes(changes, state), which)
+    return state
+
+
+def op(oid, kind, inv, ret, outcome, changes=(), **data):
+    return m.Op(oid, kind, inv, ret, outcome, f"{kind} {oid}", changes=list(changes), **data)
+
+
+def seen(state):
+    record = m.read_record(state)
+    return lambda got: got == record
+
+
+DANGLING = m.make_state({m.CONFIG2: ("sym", m.CONFIG)}, {})
+READ_ONLY = m.make_state(dict(m.unpack(START)[0]), dict(m.unpack(START)[1]), read_only=True)
+
+CASES = [
+    # (what, operations, start, final state, judged fine, the torn state allowed)
+    ("an acknowledged set is there", [op(0, "set", 0, 10, "ok", KEY_Z)], START, after(KEY_Z), True, False),
+    ("an acknowledged set that is not there", [op(0, "set", 0, 10, "ok", KEY_Z)], START, START, False, False),
+    ("a refused set that is there", [op(0, "set", 0, 10, "refused", KEY_Z)], START, after(KEY_Z), False, False),
+    ("a refused set that is not there", [op(0, "set", 0, 10, "refused", KEY_Z)], START, START, True, False),
+    ("two sets at once keep both", [op(0, "set", 0, 10, "ok", KEY_Z), op(1, "set", 5, 15, "ok", KEY_X)],
+     START, after(KEY_Z, KEY_X), True, False),
+    ("two sets at once, one lost", [op(0, "set", 0, 10, "ok", KEY_Z), op(1, "set", 5, 15, "ok", KEY_X)],
+     START, after(KEY_X), False, False),
+    ("a killed set not there at all", [op(0, "set", 0, 10, "unknown", LOG_ON)], START, START, True, False),
+    ("a killed set there whole", [op(0, "set", 0, 10, "unknown", LOG_ON)], START, after(LOG_ON), True, False),
+    ("a killed set torn, not allowed", [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON)], START,
+     after(KEY_Z + LOG_ON, which=(m.CONFIG,)), False, False),
+    ("a killed set torn, allowed", [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON)], START,
+     after(KEY_Z + LOG_ON, which=(m.CONFIG,)), True, True),
+    ("a set that ended before a reader saw the old pair",
+     [op(0, "set", 0, 10, "ok", KEY_Z), op(1, "read", 20, 30, "observed", check=seen(START))],
+     START, after(KEY_Z), False, False),
+    ("a reader beside a set sees the old pair",
+     [op(0, "set", 0, 10, "ok", KEY_Z), op(1, "read", 5, 8, "observed", check=seen(START))],
+     START, after(KEY_Z), True, False),
+    ("a reader beside a set sees a torn pair",
+     [op(0, "set", 0, 10, "ok", KEY_Z + LOG_ON),
+      op(1, "read", 5, 8, "observed", check=seen(after(KEY_Z + LOG_ON, which=(m.CONFIG,))))],
+     START, after(KEY_Z + LOG_ON), False, False),
+    ("a set through a link to the missing other file succeeds",
+     [op(0, "set", 0, 10, "ok", KEY_Z)], DANGLING,
+     m.write_pair(DANGLING, with_changes(KEY_Z, DANGLING)), False, False),
+    ("a set through a link to the missing other file is refused",
+     [op(0, "set", 0, 10, "refused", KEY_Z)], DANGLING, DANGLING, True, False),
+    ("a close that saved where no lock file can be made",
+     [op(0, "close", 0, 10, "ok", shown=m.read_record(START), acts=KEY_Z)], READ_ONLY,
+     m.write_pair(READ_ONLY, with_changes(KEY_Z)), False, False),
+    ("a close keeps another writer's change to a field the player left alone",
+     [op(0, "set", 0, 5, "ok", KEY_X), op(1, "close", 10, 20, "ok", shown=m.read_record(START), acts=KEY_Z)],
+     START, after(KEY_X, KEY_Z), True, False),
+    ("an exit write that undid another writer's config2.dat",
+     [op(0, "close", 0, 5, "ok", shown=m.read_record(START), acts=LOG_ON), op(1, "set", 10, 15, "ok", [("flag", 2, 3, 1, 0)]),
+      op(2, "exit-write", 20, 25, "unknown", close=0)], START, after(LOG_ON), False, False),
+    ("an exit write after a close, nobody between",
+     [op(0, "close", 0, 5, "ok", shown=m.read_record(START), acts=LOG_ON),
+      op(1, "exit-write", 20, 25, "unknown", close=0)], START, after(LOG_ON), True, False),
+]
+
+failed = 0
+for what, ops, start, final, fine, torn in CASES:
+    for o in ops:
+        o.torn_allowed = torn
+    got = m.check(ops, start, m.observable(final))[0]
+    ok = got == fine
+    failed += not ok
+    print(f"{'ok  ' if ok else 'FAIL'} {what}: judged {'fine' if got else 'broken'}")
+sys.exit(1 if failed else 0)

@@ -6,7 +6,7 @@
 //
 //   load                 LoadAtStart   -> loaded <ConfigLoaded> <Config2Loaded> <53 words> |
 //   <notes> act <what> ...       the player's act on the record -> did ... close <pause ms>
-//   SaveOnClose, pausing as the window paints -> closed <result> exit                 WriteAtExit
+//   SaveOnClose, pausing as the window paints -> closed <result> exit                 AtExit
 //   -> exited, and the program ends
 //
 // The words of `loaded` are the record in the files' order (keys, pad buttons,
@@ -31,6 +31,32 @@ std::string OneLine(std::string text) {
             c = ' ';
     }
     return text.empty() ? "-" : text;
+}
+
+// The lock's trouble as one word; "-" for none.
+std::string TroubleWord(CWindowSession::Trouble trouble) {
+    using Trouble = CWindowSession::Trouble;
+    switch (trouble) {
+    case Trouble::None:
+        return "-";
+    case Trouble::Busy:
+        return "busy";
+    case Trouble::NoFolder:
+        return "no-folder";
+    case Trouble::Folder:
+        return "folder";
+    case Trouble::Link:
+        return "link";
+    case Trouble::Special:
+        return "special";
+    case Trouble::NotOurs:
+        return "not-ours";
+    case Trouble::CannotMake:
+        return "cannot-make";
+    case Trouble::Other:
+        break;
+    }
+    return "other";
 }
 
 void Say(const std::string& line) {
@@ -70,6 +96,11 @@ bool PlayerAct(std::istringstream& words) {
             g_config.SetDefaultPlayers();
             g_config.SetDefaultPads();
         }
+        // Each reset is an act on every field it covers, as its button says.
+        if (part == "keys")
+            g_windowSession.Act(CFieldSet::AllKeys());
+        else if (part == "all")
+            g_windowSession.Act(CFieldSet::Everything());
         return part == "keys" || part == "all";
     }
     if (what == "flag") {
@@ -78,7 +109,9 @@ bool PlayerAct(std::istringstream& words) {
         std::uint32_t mask = 0;
         std::uint32_t value = 0;
         words >> word >> shift >> mask >> value;
-        g_config.SetBits(CConfigData::FlagBits{word, shift, mask}, value);
+        const CConfigData::FlagBits field{word, shift, mask};
+        g_config.SetBits(field, value);
+        g_windowSession.Act(CFieldSet::Flag(field));
         return static_cast<bool>(words);
     }
     int entry = -1;
@@ -86,14 +119,18 @@ bool PlayerAct(std::istringstream& words) {
     words >> entry >> value;
     if (!words || entry < 0)
         return false;
-    if (what == "key" && entry < CConfigData::kKeyCount)
+    if (what == "key" && entry < CConfigData::kKeyCount) {
         g_config.KeyAssign[entry] = static_cast<std::uint32_t>(value);
-    else if (what == "pad" && entry < CConfigData::kPadEntryCount)
+        g_windowSession.Act(CFieldSet::Key(entry));
+    } else if (what == "pad" && entry < CConfigData::kPadEntryCount) {
         g_config.PadButtonAssign[entry] = static_cast<std::int32_t>(value);
-    else if (what == "player" && entry < CConfigData::kPlayerCount)
+        g_windowSession.Act(CFieldSet::PadButton(entry));
+    } else if (what == "player" && entry < CConfigData::kPlayerCount) {
         g_config.PlayerAssign[entry] = static_cast<std::int32_t>(value);
-    else
+        g_windowSession.Act(CFieldSet::Player(entry));
+    } else {
         return false;
+    }
     return true;
 }
 
@@ -114,7 +151,7 @@ int main() {
             const CWindowSession::StartNotes& notes = g_windowSession.Notes();
             Say("loaded " + RecordWords(g_config) + " | busy=" + std::to_string(notes.folderBusy) +
                 " fileBusy=" + std::to_string(notes.fileBusy) + " lock=" +
-                OneLine(notes.lockTrouble) + " | unreadable=" + OneLine(notes.unreadable));
+                TroubleWord(notes.lockTrouble) + " | unreadable=" + OneLine(notes.unreadable));
         } else if (command == "act") {
             Say(PlayerAct(words) ? "did " + line.substr(4) : "unknown act: " + line);
         } else if (command == "close") {
@@ -131,9 +168,9 @@ int main() {
                 " configFailed=" + std::to_string(closed.saved.configFailed) +
                 " config2Failed=" + std::to_string(closed.saved.config2Failed) +
                 " heldOpen=" + std::to_string(closed.saved.heldOpen) + " folderBusy=" +
-                std::to_string(closed.folderBusy) + " | lock=" + OneLine(closed.lockTrouble));
+                std::to_string(closed.folderBusy) + " | lock=" + TroubleWord(closed.lockTrouble));
         } else if (command == "exit") {
-            g_windowSession.WriteAtExit();
+            g_windowSession.AtExit();
             Say("exited");
             return 0;
         } else {

@@ -1,5 +1,7 @@
 #include "config/ConfigData.h"
 
+#include <cstring>
+
 #include "config/SettingsFile.h"
 
 namespace {
@@ -135,22 +137,23 @@ std::int32_t CConfigData::SaveConfig2() const {
 std::int32_t CConfigData::SaveConfig(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
-    if (!file.WriteExactly(KeyAssign, sizeof KeyAssign) ||
-        !file.WriteExactly(PadButtonAssign, sizeof PadButtonAssign) ||
-        !file.WriteExactly(PlayerAssign, sizeof PlayerAssign))
-        return 0;
-    return file.Finish() ? 1 : 0;
+    // One write for the whole file: a run killed in the middle leaves the file as it
+    // was or wholly new, never new keys beside old pad buttons.
+    unsigned char bytes[sizeof KeyAssign + sizeof PadButtonAssign + sizeof PlayerAssign];
+    std::memcpy(bytes, KeyAssign, sizeof KeyAssign);
+    std::memcpy(bytes + sizeof KeyAssign, PadButtonAssign, sizeof PadButtonAssign);
+    std::memcpy(bytes + sizeof KeyAssign + sizeof PadButtonAssign, PlayerAssign,
+                sizeof PlayerAssign);
+    return file.WriteExactly(bytes, sizeof bytes) && file.Finish() ? 1 : 0;
 }
 
 std::int32_t CConfigData::SaveConfig2(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
-    const std::uint32_t version = kConfig2Version;
-    const std::uint32_t block[5] = {flags1, flags2, extra1, extra2, extra3};
-    if (!file.WriteExactly(&version, sizeof version) || !file.WriteExactly(block, sizeof block))
-        return 0;
-    const std::uint32_t trailer = kConfig2Trailer;
-    return file.WriteExactly(&trailer, sizeof trailer) && file.Finish() ? 1 : 0;
+    // One write for the whole file, as SaveConfig does.
+    const std::uint32_t words[7] = {kConfig2Version, flags1, flags2,         extra1,
+                                    extra2,          extra3, kConfig2Trailer};
+    return file.WriteExactly(words, sizeof words) && file.Finish() ? 1 : 0;
 }
 
 // ---- defaults -------------------------------------------------------------------

@@ -100,7 +100,7 @@ TEST(SignalDuringASave, TheCommandLineWritesBothFilesWholeOrNeither) {
             EXPECT_EQ(Hex(after.config), Hex(updated.config));
             EXPECT_EQ(Hex(after.config2), Hex(updated.config2));
         }
-        EXPECT_EQ(step, 8) << "three writes and a close for each file";
+        EXPECT_EQ(step, 4) << "one write and a close for each file";
     }
 }
 
@@ -142,7 +142,7 @@ TEST(SignalDuringASave, TheStoresSavesEachLeaveTheirFileWhole) {
                 EXPECT_EQ(status, 128 + s.signal);
                 // The file whose save met the signal is whole; the run ended
                 // right after it, before the other one's save began.
-                const bool inConfig = step < 4;
+                const bool inConfig = step < 2;
                 const DiskState after = ReadDisk(dir);
                 EXPECT_EQ(Hex(after.config), Hex(firstSave ? fresh.config : newConfig));
                 if (inConfig)
@@ -150,7 +150,7 @@ TEST(SignalDuringASave, TheStoresSavesEachLeaveTheirFileWhole) {
                 else
                     EXPECT_EQ(Hex(after.config2), Hex(firstSave ? fresh.config2 : newConfig2));
             }
-            EXPECT_EQ(step, 8);
+            EXPECT_EQ(step, 4) << "one write and a close for each file";
         }
     }
 }

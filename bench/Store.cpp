@@ -1,6 +1,6 @@
 // bench_store <game folder>: the store's own work on a folder whose two files are
-// valid: build the record (loads both), save both, destroy it (writes config2.dat
-// once more). Only StoreWork is counted (callgrind --toggle-collect=StoreWork).
+// valid: load both into a record, save both. Only StoreWork is counted (callgrind
+// --toggle-collect=StoreWork).
 #include <cstdio>
 #include <unistd.h>
 

@@ -97,7 +97,12 @@ BOOL CDlgKeyConfig::OnInitDialog() {
     AddExplanation();
     AddRowTips();
     RefreshLabels();
-    return TRUE;
+    // The first focus is keyboard 1's first change button, not "でふぉに戻す" (first in
+    // the template): a Space or Enter pressed before the player looked then opens one
+    // row's prompt, which Escape leaves, instead of setting all sixteen keys back.
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, kRows[0].buttonId)),
+                TRUE);
+    return FALSE;
 }
 
 CString CDlgKeyConfig::KeyName(std::uint32_t code) {

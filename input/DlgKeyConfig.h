@@ -85,7 +85,7 @@ class CDlgKeyConfig : public CDialog {
     // Escape and the close box commit like OK: the window has no way out without it.
     void OnCancel() override;
     // A key set to a row is being tried, not meant for the window (CTriedKeys): Space and
-    // Enter would press the focused button, and "でふぉに戻す" has the first focus.
+    // Enter would press the focused button.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     const MessageTable* GetMessageTable() const override;

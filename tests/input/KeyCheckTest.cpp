@@ -295,26 +295,27 @@ TEST_P(KeyCheckFocus, OnAMarkedRowNamesTheRowsThatShareItsKey) {
     auto focused = [&dlg](int row) {
         return ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId);
     };
-    std::string before, named, after;
+    std::string named, after, namedAgain;
     AddOpenSteps(dlg);
-    m_driver
-        .Do("Tab from the reset button to the first row's",
-            [&] {
-                before = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
-                SendKeyPress(VK_TAB);
-            })
-        .WaitFor("the first row's button focused", [&] { return focused(kLeft1); })
+    // The window opens with the focus on the first row's button.
+    m_driver.WaitFor("the first row's button focused", [&] { return focused(kLeft1); })
         .Do("read, Tab to the next row's",
             [&] {
                 named = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
                 SendKeyPress(VK_TAB);
             })
         .WaitFor("the next row's button focused", [&] { return focused(kLeft1 + 1); })
-        .Do("read", [&] { after = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND); });
+        .Do("read, Shift+Tab back",
+            [&] {
+                after = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
+                SendChord({VK_SHIFT, VK_TAB});
+            })
+        .WaitFor("the first row's button focused again", [&] { return focused(kLeft1); })
+        .Do("read", [&] { namedAgain = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND); });
     Run(dlg);
-    EXPECT_EQ(before, c.legend);
     EXPECT_EQ(named, c.named);
     EXPECT_EQ(after, c.legend);
+    EXPECT_EQ(namedAgain, c.named);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyCheckFocus, ::testing::ValuesIn(kFocusCases),
@@ -477,8 +478,8 @@ TEST_F(KeyCheckTest, TheLightsGoOutWhileTheCaptureWindowHasTheKeys) {
     EXPECT_EQ(ConfigKeys()[CDlgKeyConfig::kRows[kUp1].entry], static_cast<std::uint32_t>('Q'));
 }
 
-// Space set for a row lights it; it does not press the focused button, which is
-// "でふぉに戻す" when the window opens.
+// Space set for a row lights it; it does not press the focused button, which is a change
+// button when the window opens.
 TEST_F(KeyCheckTest, TryingSpaceOrEnterPressesNoButton) {
     Keys keys = kDefaultKeys;
     keys[CDlgKeyConfig::kRows[kD2].entry] = VK_SPACE;

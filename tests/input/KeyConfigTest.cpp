@@ -256,6 +256,47 @@ TEST_F(KeyConfigTest, ResetWritesTheDefaultsAtOnceAndLaterChangesLandOnTop) {
     EXPECT_EQ(g_config.flags1, flags1);
 }
 
+// The window opens with the focus on keyboard 1's first change button. Enter or Space
+// there opens the prompt for that row, which Escape leaves: no key changes, and no
+// reset comes of a key pressed before the player looked.
+TEST_F(KeyConfigTest, EnterAndSpaceAtTheFirstFocusChangeNoKey) {
+    const struct {
+        const char* what;
+        WORD key;
+    } cases[] = {{"Enter", VK_RETURN}, {"Space", VK_SPACE}};
+    Keys start;
+    start.fill('Q');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetConfigKeys(start);
+        CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+        ModalDriver driver;
+        int firstFocus = 0;
+        Labels before, after;
+        driver
+            .WaitFor("key window in front",
+                     [&] { return Shown(dlg.m_hWnd) && BringToForeground(dlg.m_hWnd); })
+            .Do("note the focus",
+                [&] {
+                    firstFocus = ::GetDlgCtrlID(::GetFocus());
+                    before = ShownLabels(dlg.m_hWnd);
+                })
+            .Do("press", [&] { SendKeyPress(c.key); })
+            .WaitFor("the prompt in front",
+                     [] { return Shown(CaptureWindow()) && BringToForeground(CaptureWindow()); })
+            .Do("Escape", [] { SendKeyPress(VK_ESCAPE); })
+            .WaitFor("the prompt gone", [] { return CaptureWindow() == nullptr; })
+            .Do("read", [&] { after = ShownLabels(dlg.m_hWnd); })
+            .Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+        driver.Start();
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        ASSERT_TRUE(driver.Succeeded()) << driver.Failure();
+        EXPECT_EQ(firstFocus, CDlgKeyConfig::kRows[0].buttonId);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(ConfigKeys(), start);
+    }
+}
+
 // Every way of closing commits what OK commits and ends with IDOK.
 class KeyConfigClose : public KeyConfigTest, public ::testing::WithParamInterface<ClosePathCase> {};
 

@@ -25,6 +25,10 @@ class CDlgMain : public CDialog {
     // to the far side, truncating toward zero as the window system's own code does.
     static int IconOffset(int clientExtent, int iconExtent);
 
+    // Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the
+    // one before, round the ends, wherever the focus is in the window, pages included.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -74,9 +78,13 @@ class CDlgMain : public CDialog {
     void UseIconsForDpi();
     // The tab control's padding, scaled to `dpi`.
     void PadTabs(UINT dpi);
+    // Turns `step` pages on (-1: back), the way a click on a tab does.
+    void TurnPage(int step);
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later (another program may be holding the file).
     bool ConfirmCloseWithoutSaving();
+    // Gives the first focus to the tab control; OnInitDialog's result after it.
+    BOOL TakeFirstFocus();
     // The start-up's reasons why what is shown may not be what the close finds.
     void WarnOfStartNotes(const CWindowSession::StartNotes& notes);
     // A lock file that is there but cannot be used, named with what to do about it.

@@ -247,6 +247,16 @@ LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
 
 void CDlgKeyConfig::CaptureKey(int entry) {
     CDlgKBKeyGet capture(this);
+    for (const Row& row : kRows) {
+        if (row.entry != entry)
+            continue;
+        // The row is its button and its label, with the clash mark the label may carry.
+        RECT button, label, both;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, row.buttonId), &button);
+        ::GetWindowRect(::GetDlgItem(m_hWnd, row.labelId), &label);
+        ::UnionRect(&both, &button, &label);
+        capture.PlaceBeside(both);
+    }
     const INT_PTR code = capture.DoModal();
     // 0: closed without a key. -1: the window could not be created (or the program is
     // quitting); neither is a key, so the row keeps its code.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/ConfigData.h"
+#include "input/DlgKBKeyGet.h"
 #include "input/DlgKeyConfig.h"
 #include "tests/input/InputDialogFixture.h"
 #include "tests/input/KeyWindowSteps.h"
@@ -294,6 +295,68 @@ TEST_F(KeyConfigTest, EnterAndSpaceAtTheFirstFocusChangeNoKey) {
         EXPECT_EQ(firstFocus, CDlgKeyConfig::kRows[0].buttonId);
         EXPECT_EQ(after, before);
         EXPECT_EQ(ConfigKeys(), start);
+    }
+}
+
+// The prompt opens beside the row whose key is being set, hiding neither its button nor its
+// label, for every row of both keyboards.
+TEST_F(KeyConfigTest, ThePromptOpensBesideItsRow) {
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    struct Seen {
+        RECT row, prompt;
+    };
+    std::vector<Seen> seen;
+    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
+        AddCaptureSteps(dlg, row, [&, row] {
+            RECT button, label, prompt;
+            ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId), &button);
+            ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].labelId), &label);
+            ::GetWindowRect(CaptureWindow(), &prompt);
+            RECT both;
+            ::UnionRect(&both, &button, &label);
+            seen.push_back({both, prompt});
+            SendKeyPress(VK_ESCAPE);
+        });
+    }
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(CDlgKeyConfig::kRowCount));
+    for (int row = 0; row < CDlgKeyConfig::kRowCount; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const RECT& r = seen[row].row;
+        const RECT& p = seen[row].prompt;
+        RECT overlap;
+        EXPECT_FALSE(::IntersectRect(&overlap, &r, &p)) << "the row stays in sight";
+        const LONG middle = (r.top + r.bottom) / 2;
+        EXPECT_TRUE(p.top <= middle && middle < p.bottom) << "beside the row, level with it";
+        EXPECT_LT(p.left - r.right, 20) << "next to it, not across the screen";
+    }
+    EXPECT_EQ(ConfigKeys(), kDefaultKeys);
+}
+
+// Where the screen has no room on the right of a row, the prompt goes left of it, then
+// below it, then above it; always on the screen.
+TEST(KeyPromptPlace, TakesTheFirstSideWithRoom) {
+    const RECT screen = {0, 0, 1000, 700};
+    const SIZE prompt = {200, 80};
+    const struct {
+        const char* what;
+        RECT row;
+        POINT expected;
+    } cases[] = {
+        {"room on the right", {100, 300, 400, 330}, {404, 275}},
+        {"none on the right", {700, 300, 900, 330}, {496, 275}},
+        {"none on either side", {100, 300, 950, 330}, {100, 334}},
+        {"nor below", {100, 640, 950, 670}, {100, 556}},
+        {"at the top, level with it", {700, 0, 900, 30}, {496, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT at = CDlgKBKeyGet::BesidePosition(c.row, prompt, screen);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
     }
 }
 

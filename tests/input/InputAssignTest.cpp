@@ -138,7 +138,7 @@ TEST_F(InputAssignTest, InEnglishThePlayersArePlayer1ToPlayer6) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Player 1", "Player 2", "Player 1", "Player 2",
                                                "Player 3", "Player 4", "Player 5", "Player 6"}));
     EXPECT_EQ(hint, "Press a key or a pad button: the input it belongs to lights up.\n"
-                    "A key set to a row only lights it here; Tab and Esc still work.");
+                    "The game's keys only light up here; Tab and Esc still work.");
     EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
 }
 

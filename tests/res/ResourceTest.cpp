@@ -528,7 +528,7 @@ const std::vector<EnglishDialog>& EnglishDialogs() {
          {u"Start at 320x240 (check if the game runs slowly)", u"Start in full screen",
           u"Alpha test off (check if the screen stays black)"}},
         {"Page2", IDD_PAGE2, u"",
-         {u"Turn on debug functions", u"Show search results and the like at start",
+         {u"Turn on debug functions", u"Show the search results at start",
           u"Play the opening movie (system/op.avi) at start", u"Keyboard keys…", u"Pad buttons…",
           u"Break the point limit", u"Inputs to players…"}},
         {"Page3", IDD_PAGE3, u"",

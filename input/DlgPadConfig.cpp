@@ -212,9 +212,8 @@ LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     const UINT dpi = HIWORD(wParam);
     PlaceLists(dpi);
     m_tips.Fit(dpi);
-    m_markFont.MakeFrom(m_hWnd);
     for (int id : kMarks)
-        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_markFont.Get()), FALSE);
+        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
     for (int id : {IDC_PAD_NOTE, IDC_PAD_LEGEND})
         SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
     WidenForMarks();
@@ -226,7 +225,6 @@ LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
 
 void CDlgPadConfig::AddNotes() {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    m_markFont.MakeFrom(m_hWnd);
     auto make = [&](int id, HFONT font) {
         HWND control = ::CreateWindowExW(
             0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, m_hWnd,
@@ -234,7 +232,7 @@ void CDlgPadConfig::AddNotes() {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     };
     for (int id : kMarks)
-        make(id, m_markFont.Get());
+        make(id, FontOf(m_hWnd));
     make(IDC_PAD_NOTE, FontOf(m_hWnd));
     make(IDC_PAD_LEGEND, FontOf(m_hWnd));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), SW_SHOWNA);
@@ -252,7 +250,7 @@ void CDlgPadConfig::PlaceNotes() {
         return;
     const CDialogGeometry geometry(m_hWnd);
     const RECT box = geometry.ChildRect(frame);
-    const int markLine = LineHeight(m_hWnd, m_markFont.Get());
+    const int markLine = LineHeight(m_hWnd, FontOf(m_hWnd));
     // Once the window shows, what a control leaves must be drawn again.
     const BOOL repaint = ::IsWindowVisible(m_hWnd);
     for (int b = 0; b < kGameButtonCount; ++b) {
@@ -287,7 +285,7 @@ void CDlgPadConfig::WidenForMarks() {
     int widest = 0;
     for (unsigned others : {0xEu, 0xDu, 0xBu, 0x7u})
         widest =
-            std::max(widest, TextWidth(m_hWnd, m_markFont.Get(),
+            std::max(widest, TextWidth(m_hWnd, FontOf(m_hWnd),
                                        FromResource(IDS_PAD_MARK, CPadClashes::Letters(others))));
     const CDialogGeometry geometry(m_hWnd);
     const RECT box = geometry.ChildRect(frame);
@@ -326,7 +324,7 @@ void CDlgPadConfig::UpdateMarks() {
             const RECT list = geometry.ChildRect(kButtonLists[b]);
             const int room =
                 box.right - geometry.Across(kFrameMargin) - list.right - geometry.Across(kMarkGap);
-            if (TextWidth(m_hWnd, m_markFont.Get(), text) > room)
+            if (TextWidth(m_hWnd, FontOf(m_hWnd), text) > room)
                 text = FromResource(IDS_PAD_MARK_WRAPPED, letters);
         }
         const bool wasTwoLines = HasTwoLines(mark);

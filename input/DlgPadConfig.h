@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "config/ConfigData.h"
-#include "input/BoldFont.h"
 #include "input/LitLabels.h"
 #include "input/LiveCheckTimer.h"
 #include "input/PadLiveCheck.h"
@@ -100,7 +99,6 @@ class CDlgPadConfig : public CDialog {
                                 },
                                 [this](bool inFront) { TakeReading(inFront); }};
     CToolTips m_tips;
-    CBoldFont m_markFont;
     CLitLabels m_litLabels;
     // What the live check's line says now, to write it only when that changes.
     CPadLiveCheck::Note m_note;

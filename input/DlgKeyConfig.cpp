@@ -172,13 +172,33 @@ void CDlgKeyConfig::ShowClashes() {
     ShowLegend(m_focusedRow);
 }
 
+namespace {
+// Whether `text` (Shift-JIS) fits on the one line of the static `line`, in its font.
+bool FitsOnLine(HWND line, const CString& text) {
+    RECT room = {};
+    ::GetClientRect(line, &room);
+    HDC dc = ::GetDC(line);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(line, WM_GETFONT, 0, 0)));
+    const std::wstring wide = SjisToUtf16(text.GetString());
+    RECT needed = {0, 0, 0, 0};
+    ::DrawTextW(dc, wide.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(line, dc);
+    return needed.right - needed.left <= room.right - room.left;
+}
+} // namespace
+
 void CDlgKeyConfig::ShowLegend(int row) {
     m_focusedRow = row;
-    const bool naming = row >= 0 && row < kRowCount && !m_clashTips[row].IsEmpty();
-    const CString text = naming ? m_clashTips[row] : CString::FromResource(IDS_KEY_LEGEND);
     CWnd* legend = GetDlgItem(IDC_KEY_LEGEND);
     if (legend == nullptr)
         return;
+    // Rows whose names do not fit on the line (a key shared by many rows) keep the legend
+    // there; the row's tip names them all.
+    const bool naming = row >= 0 && row < kRowCount && !m_clashTips[row].IsEmpty() &&
+                        FitsOnLine(legend->GetSafeHwnd(), m_clashTips[row]);
+    const CString text = naming ? m_clashTips[row] : CString::FromResource(IDS_KEY_LEGEND);
     CString shown;
     legend->GetWindowText(shown);
     if (shown != text)

@@ -1,5 +1,6 @@
 #include "input/DlgKeyConfig.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -94,6 +95,7 @@ BOOL CDlgKeyConfig::OnInitDialog() {
     for (CString& tip : m_clashTips)
         tip = CString();
     m_liveCheck.Attach(m_hWnd);
+    LineUpRows();
     AddExplanation();
     AddRowTips();
     RefreshLabels();
@@ -205,6 +207,24 @@ void CDlgKeyConfig::ShowLegend(int row) {
         legend->SetWindowText(text);
 }
 
+void CDlgKeyConfig::LineUpRows() {
+    // The template places the labels a unit or two apart: each keyboard's labels start at
+    // one left edge (the rightmost of them, clear of the buttons), and keyboard 2's rows
+    // stand level with keyboard 1's, to the pixel.
+    const CDialogGeometry geometry(m_hWnd);
+    constexpr int perKeyboard = kRowCount / 2;
+    for (int first : {0, perKeyboard}) {
+        LONG left = 0;
+        for (int row = first; row < first + perKeyboard; ++row)
+            left = std::max(left, geometry.ChildRect(kRows[row].labelId).left);
+        for (int row = first; row < first + perKeyboard; ++row)
+            geometry.SetLeft(::GetDlgItem(m_hWnd, kRows[row].labelId), left);
+    }
+    for (int row = 0; row < perKeyboard; ++row)
+        geometry.SetTop(::GetDlgItem(m_hWnd, kRows[row + perKeyboard].labelId),
+                        geometry.ChildRect(kRows[row].labelId).top);
+}
+
 void CDlgKeyConfig::AddExplanation() {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
     const auto font = static_cast<WPARAM>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
@@ -260,6 +280,7 @@ LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
     const auto font = static_cast<WPARAM>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     for (const auto& line : kExplanation)
         ::SendDlgItemMessageW(m_hWnd, line.id, WM_SETFONT, font, FALSE);
+    LineUpRows();
     PlaceExplanation();
     PlaceRowTips();
     return 0;

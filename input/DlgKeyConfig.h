@@ -114,6 +114,9 @@ class CDlgKeyConfig : public CDialog {
     // The explaining lines under the groups and the row tips: made when the window opens,
     // placed in dialog units again when its scale changes.
     void AddExplanation();
+    // The row labels lined up, each keyboard's at one left edge and both keyboards' rows
+    // level; the template places them a unit or two apart.
+    void LineUpRows();
     void PlaceExplanation();
     void AddRowTips();
     void PlaceRowTips();

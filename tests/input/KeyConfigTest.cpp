@@ -336,6 +336,32 @@ TEST_F(KeyConfigTest, ThePromptOpensBesideItsRow) {
     EXPECT_EQ(ConfigKeys(), kDefaultKeys);
 }
 
+// Each keyboard's labels start at one left edge, and keyboard 2's rows stand level with
+// keyboard 1's, to the pixel.
+TEST_F(KeyConfigTest, TheRowLabelsLineUpToThePixel) {
+    CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+    std::vector<RECT> labels;
+    m_driver.WaitFor("shown", [&] { return Shown(dlg.m_hWnd); }).Do("measure", [&] {
+        for (const CDlgKeyConfig::Row& row : CDlgKeyConfig::kRows) {
+            RECT rect;
+            ::GetWindowRect(::GetDlgItem(dlg.m_hWnd, row.labelId), &rect);
+            labels.push_back(rect);
+        }
+    });
+    AddOkSteps(dlg);
+    m_driver.Start();
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_TRUE(m_driver.Succeeded()) << m_driver.Failure();
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(CDlgKeyConfig::kRowCount));
+    const int perKeyboard = CDlgKeyConfig::kRowCount / 2;
+    for (int row = 0; row < perKeyboard; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        EXPECT_EQ(labels[row].left, labels[0].left);
+        EXPECT_EQ(labels[row + perKeyboard].left, labels[perKeyboard].left);
+        EXPECT_EQ(labels[row + perKeyboard].top, labels[row].top);
+    }
+}
+
 // Where the screen has no room on the right of a row, the prompt goes left of it, then
 // below it, then above it; always on the screen.
 TEST(KeyPromptPlace, TakesTheFirstSideWithRoom) {

@@ -24,18 +24,18 @@ const Labels kDefaultLabels = {
     "\x81\xA8 : \x81\xA8",
     "\x81\xAA : \x81\xAA",
     "\x81\xAB : \x81\xAB",
-    " A : 1",
-    " B : 2",
-    " C : 3",
-    " D : 4",
+    "A : 1",
+    "B : 2",
+    "C : 3",
+    "D : 4",
     "\x81\xA9 : A",
     "\x81\xA8 : D",
     "\x81\xAA : W",
     "\x81\xAB : S",
-    " A : Z",
-    " B : X",
-    " C : C",
-    " D : V",
+    "A : Z",
+    "B : X",
+    "C : C",
+    "D : V",
 };
 
 class KeyConfigTest : public InputDialogTest {
@@ -65,9 +65,11 @@ TEST_F(KeyConfigTest, ShowsTheDefaultKeysOfAllSixteenRows) {
     EXPECT_EQ(ConfigKeys(), kDefaultKeys);
 }
 
+// The letter rows start with their letter, as the arrow rows start with their arrow, so
+// that every label of a keyboard starts at one edge.
 TEST_F(KeyConfigTest, LabelFormatsAreByteExact) {
-    const std::string kLetterFormat = " A : %s";
-    EXPECT_EQ(kLetterFormat, "\x20\x41\x20\x3A\x20\x25\x73");
+    const std::string kLetterFormat = "A : %s";
+    EXPECT_EQ(kLetterFormat, "\x41\x20\x3A\x20\x25\x73");
     // In Japanese, the default: the formats come from the Japanese string table.
     auto format = [](int row) {
         return std::string(CString::FromResource(CDlgKeyConfig::kRows[row].formatId));
@@ -99,14 +101,14 @@ const CaptureCase kCaptureCases[] = {
     {"LeftShift", 0, VK_SHIFT, false, 0, 4, 160, "\x81\xA9 : 左Shift"},
     {"RightCtrl", 0, VK_CONTROL, true, 1, 6, 163, "\x81\xA8 : 右Ctrl"},
     {"LeftCtrl", 0, VK_CONTROL, false, 9, 7, 162, "\x81\xA8 : 左Ctrl"},
-    {"Enter", 0, VK_RETURN, false, 4, 8, 13, " A : Enter"},
-    {"Tab", 0, VK_TAB, false, 5, 10, 9, " B : Tab"},
-    {"Space", 0, VK_SPACE, false, 15, 15, 32, " D : スペース"},
-    {"PunctuationBeyondTheTable", 0, VK_OEM_1, false, 12, 9, 186, " A : エラー"},
+    {"Enter", 0, VK_RETURN, false, 4, 8, 13, "A : Enter"},
+    {"Tab", 0, VK_TAB, false, 5, 10, 9, "B : Tab"},
+    {"Space", 0, VK_SPACE, false, 15, 15, 32, "D : スペース"},
+    {"PunctuationBeyondTheTable", 0, VK_OEM_1, false, 12, 9, 186, "A : エラー"},
     {"BothShiftRightPressed", VK_LSHIFT, VK_SHIFT, true, 3, 2, 161, "\x81\xAB : 右Shift"},
     {"BothShiftLeftPressed", VK_RSHIFT, VK_SHIFT, false, 3, 2, 161, "\x81\xAB : 右Shift"},
-    {"BothCtrlRightPressed", VK_LCONTROL, VK_CONTROL, true, 13, 11, 163, " B : 右Ctrl"},
-    {"BothCtrlLeftPressed", VK_RCONTROL, VK_CONTROL, false, 13, 11, 163, " B : 右Ctrl"},
+    {"BothCtrlRightPressed", VK_LCONTROL, VK_CONTROL, true, 13, 11, 163, "B : 右Ctrl"},
+    {"BothCtrlLeftPressed", VK_RCONTROL, VK_CONTROL, false, 13, 11, 163, "B : 右Ctrl"},
 };
 
 // Marks a key of a pair down (or up) in this thread's key state, as GetKeyState reports it.

@@ -677,10 +677,10 @@ TEST(Strings, TheSystemsOwnJapaneseTextsAreTheirBytes) {
         {IDS_KEY_ROW_RIGHT, u"→ : %s"},
         {IDS_KEY_ROW_UP, u"↑ : %s"},
         {IDS_KEY_ROW_DOWN, u"↓ : %s"},
-        {IDS_KEY_ROW_A, u" A : %s"},
-        {IDS_KEY_ROW_B, u" B : %s"},
-        {IDS_KEY_ROW_C, u" C : %s"},
-        {IDS_KEY_ROW_D, u" D : %s"},
+        {IDS_KEY_ROW_A, u"A : %s"},
+        {IDS_KEY_ROW_B, u"B : %s"},
+        {IDS_KEY_ROW_C, u"C : %s"},
+        {IDS_KEY_ROW_D, u"D : %s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.id));

@@ -12,6 +12,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/Dpi.h"
 #include "ui/FontDC.h"
+#include "ui/LineBreaker.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/String.h"
 #include "ui/TextCodec.h"
@@ -98,6 +99,29 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     RECT rect = {0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return rect.right - rect.left;
+}
+
+// `text` broken into the lines of the static `line` where its width runs out, at the best
+// place the line-break rules allow (CLineBreaker), and nowhere else.
+std::wstring BrokenToFit(HWND line, const std::wstring& text) {
+    RECT room = {};
+    ::GetClientRect(line, &room);
+    if (room.right <= 0)
+        return text;
+    const CFontDC dc(line, FontOf(line));
+    const CLineBreaker breaker(room.right, [&dc](std::u16string_view piece) {
+        SIZE size = {};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(piece.data()),
+                                static_cast<int>(piece.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+    std::wstring broken;
+    for (const std::u16string& piece : breaker.Break(std::u16string(text.begin(), text.end()))) {
+        if (!broken.empty())
+            broken += L'\n';
+        broken.append(piece.begin(), piece.end());
+    }
+    return broken;
 }
 
 std::wstring FromResource(UINT id, const std::string& argument) {
@@ -219,6 +243,9 @@ LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     WidenForMarks();
     UpdateMarks();
     PlaceNotes();
+    // The note's lines where the new scale's width runs out.
+    HWND note = ::GetDlgItem(m_hWnd, IDC_PAD_NOTE);
+    SetText(note, BrokenToFit(note, m_noteText));
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
@@ -361,7 +388,8 @@ void CDlgPadConfig::ShowNote(const CPadLiveCheck::Note& note) {
         text.Format(CString::FromResource(IDS_PAD_NOTE_HELD), note.button + 1, note.pad + 1);
         break;
     }
-    SetText(line, SjisToUtf16(text.GetString()));
+    m_noteText = SjisToUtf16(text.GetString());
+    SetText(line, BrokenToFit(line, m_noteText));
 }
 
 LRESULT CDlgPadConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 // button that a list cannot take yet, is named on the live check's line.
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "config/ConfigData.h"
@@ -102,5 +103,7 @@ class CDlgPadConfig : public CDialog {
     CLitLabels m_litLabels;
     // What the live check's line says now, to write it only when that changes.
     CPadLiveCheck::Note m_note;
+    // The note's text, before it is broken into the lines of its place.
+    std::wstring m_noteText;
     int m_noteShownPad = -1;
 };

@@ -97,9 +97,17 @@ BOOL CDlgMain::OnInitDialog() {
     // The load warnings belong to the start; a window made anew for another language
     // has nothing new to warn about.
     if (m_switchingLanguage)
-        return TRUE;
+        return TakeFirstFocus();
     WarnAtStart(g_windowSession.Notes());
-    return TRUE;
+    return TakeFirstFocus();
+}
+
+BOOL CDlgMain::TakeFirstFocus() {
+    // The tab control's, where Enter and Space do nothing: a key pressed out of habit, or
+    // to get past a box of the start, must not reach "全て初期設定に戻す", which throws
+    // every setting away. The dialog manager must not place a focus of its own after it.
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, IDC_TAB)), TRUE);
+    return FALSE;
 }
 
 namespace {
@@ -325,6 +333,70 @@ void CDlgMain::OnTabSelChange(NMHDR*, LRESULT* result) {
         if (m_pages[i] != nullptr)
             m_pages[i]->ShowWindow(i == selected ? SW_SHOW : SW_HIDE);
     }
+}
+
+namespace {
+// +1 for a key that turns to the next page, -1 for one that turns back, 0 for any other.
+int PageStep(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || (::GetKeyState(VK_CONTROL) & 0x8000) == 0)
+        return 0;
+    switch (msg.wParam) {
+    case VK_TAB:
+        return (::GetKeyState(VK_SHIFT) & 0x8000) != 0 ? -1 : +1;
+    case VK_NEXT:
+        return +1;
+    case VK_PRIOR:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+bool IsDroppedList(HWND window) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    return ::lstrcmpiW(name, L"ComboBox") == 0 && ::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0);
+}
+} // namespace
+
+BOOL CDlgMain::PreTranslateMessage(MSG* msg) {
+    // The modal loop offers a window's keys to its owner too: the input windows keep
+    // theirs. An open list takes every key, as it does anywhere.
+    const bool ours = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
+    const int step = ours ? PageStep(*msg) : 0;
+    if (step == 0 || IsDroppedList(msg->hwnd))
+        return CDialog::PreTranslateMessage(msg);
+    TurnPage(step);
+    return TRUE;
+}
+
+void CDlgMain::TurnPage(int step) {
+    HWND tab = ::GetDlgItem(m_hWnd, IDC_TAB);
+    const int count = static_cast<int>(::SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0));
+    const int current = static_cast<int>(::SendMessageW(tab, TCM_GETCURSEL, 0, 0));
+    if (count <= 0)
+        return;
+    const int next = ((current < 0 ? 0 : current) + step + count) % count;
+    // As for a click: the window is asked, may refuse, and is told once the tab moved.
+    NMHDR header = {tab, static_cast<UINT_PTR>(IDC_TAB), static_cast<UINT>(TCN_SELCHANGING)};
+    if (SendMessage(WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header)) != 0)
+        return;
+    // A focus inside the page that goes would stay on a hidden control: it goes with
+    // the page, to the new one's first control.
+    HWND focus = ::GetFocus();
+    HWND oldPage = current >= 0 && current < kPageCount && m_pages[current] != nullptr
+                       ? m_pages[current]->GetSafeHwnd()
+                       : nullptr;
+    const bool focusInPage = oldPage != nullptr && focus != nullptr && ::IsChild(oldPage, focus);
+    ::SendMessageW(tab, TCM_SETCURSEL, static_cast<WPARAM>(next), 0);
+    header.code = static_cast<UINT>(TCN_SELCHANGE);
+    SendMessage(WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
+    if (!focusInPage)
+        return;
+    HWND newPage =
+        next < kPageCount && m_pages[next] != nullptr ? m_pages[next]->GetSafeHwnd() : nullptr;
+    HWND first = newPage != nullptr ? ::GetNextDlgTabItem(newPage, nullptr, FALSE) : nullptr;
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first != nullptr ? first : tab), TRUE);
 }
 
 void CDlgMain::OnResetAll() {

@@ -26,6 +26,10 @@ class CDlgMain : public CDialog {
     // to the far side, truncating toward zero as the window system's own code does.
     static int IconOffset(int clientExtent, int iconExtent);
 
+    // Ctrl+Tab and Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab and Ctrl+PgUp to the
+    // one before, round the ends, wherever the focus is in the window, pages included.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -75,6 +79,8 @@ class CDlgMain : public CDialog {
     void UseIconsForDpi();
     // The tab control's padding, scaled to `dpi`.
     void PadTabs(UINT dpi);
+    // Turns `step` pages on (-1: back), the way a click on a tab does.
+    void TurnPage(int step);
     // The user decides after a failed write: close anyway, or keep every edit and try
     // again later; `questionId` is the question with the advice that fits the cause.
     bool ConfirmCloseWithoutSaving(UINT questionId);
@@ -84,6 +90,8 @@ class CDlgMain : public CDialog {
     // The close's boxes for a save that wrote nothing: one per cause; returns the
     // question that fits them.
     UINT TellWhyNotSaved(const CWindowSession::CloseResult& closed);
+    // Gives the first focus to the tab control; OnInitDialog's result after it.
+    BOOL TakeFirstFocus();
     // A file's error box: its own text and, under it, why the save failed.
     void ShowSaveFailure(UINT textId, const char* name);
 

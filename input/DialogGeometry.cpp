@@ -52,3 +52,15 @@ void CDialogGeometry::WidenToHold(LONG right) const {
     ::SetWindowPos(m_dialog, nullptr, left, window.top, width, window.bottom - window.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+void CDialogGeometry::SetTop(HWND child, LONG top) const {
+    const RECT rect = ChildRect(child);
+    if (rect.top != top)
+        ::MoveWindow(child, rect.left, top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void CDialogGeometry::SetLeft(HWND child, LONG left) const {
+    const RECT rect = ChildRect(child);
+    if (rect.left != left)
+        ::MoveWindow(child, left, rect.top, rect.right - left, rect.bottom - rect.top, TRUE);
+}

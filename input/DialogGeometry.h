@@ -23,6 +23,11 @@ class CDialogGeometry {
     // monitor's work area; never shrinks it.
     void WidenToHold(LONG right) const;
 
+    // Moves `child` to the top `top`, keeping its height, left and width.
+    void SetTop(HWND child, LONG top) const;
+    // Moves `child`'s left edge to `left`, keeping its right edge, top and height.
+    void SetLeft(HWND child, LONG left) const;
+
   private:
     HWND m_dialog;
 };

@@ -83,11 +83,25 @@ BOOL CDlgInputAssign::OnInitDialog() {
     for (int i = 0; i < kInputCount; ++i)
         lists[i] = PlayerList(i);
     m_litLabels.Attach(m_hWnd, lists, kInputCount);
+    LineUpLabels();
     m_live = CInputLiveCheck(g_config.KeyAssign);
     m_liveCheck.Attach(m_hWnd);
     AddHint();
     UpdateData(FALSE);
     return TRUE;
+}
+
+void CDlgInputAssign::LineUpLabels() {
+    // Pads 4 to 6 stand beside pads 1 to 3, their lists level with theirs: so are their
+    // labels, to the pixel (the template has them a little higher).
+    const CDialogGeometry geometry(m_hWnd);
+    constexpr int kFirstPad = 2, kPadsPerColumn = 3;
+    for (int i = kFirstPad; i < kFirstPad + kPadsPerColumn; ++i) {
+        HWND left = m_litLabels.Label(i);
+        HWND right = m_litLabels.Label(i + kPadsPerColumn);
+        if (left != nullptr && right != nullptr)
+            geometry.SetTop(right, geometry.ChildRect(left).top);
+    }
 }
 
 void CDlgInputAssign::AddHint() {
@@ -125,6 +139,7 @@ LRESULT CDlgInputAssign::OnDpiChanged(WPARAM, LPARAM lParam) {
     // The dialog manager rescales the template's controls and font first.
     Default();
     CDpi::TakeSuggestedRect(m_hWnd, lParam);
+    LineUpLabels();
     SendDlgItemMessage(IDC_ASSIGN_HINT, WM_SETFONT, ::SendMessageW(m_hWnd, WM_GETFONT, 0, 0),
                        FALSE);
     PlaceHint();

@@ -51,6 +51,8 @@ class CDlgInputAssign : public CDialog {
     // The player chose in the list of input `Input`.
     template <std::size_t Input> void OnPlayerChange();
 
+    // The labels of pads 4 to 6 at the height of pads 1 to 3 beside them.
+    void LineUpLabels();
     // The line below the lists that tells how to try the live check; the window grows to
     // hold it.
     void AddHint();

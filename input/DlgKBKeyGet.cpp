@@ -47,6 +47,51 @@ BOOL CDlgKBKeyGet::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
+void CDlgKBKeyGet::PlaceBeside(const RECT& row) {
+    m_row = row;
+    m_placeBeside = true;
+}
+
+POINT CDlgKBKeyGet::BesidePosition(const RECT& row, SIZE size, const RECT& workArea) {
+    // A small gap, so that the window's frame does not touch the row's button or label.
+    constexpr int kGap = 4;
+    POINT at = {row.right + kGap, (row.top + row.bottom - size.cy) / 2};
+    if (at.x + size.cx > workArea.right) {
+        at.x = row.left - kGap - size.cx;
+        if (at.x < workArea.left) {
+            at.x = row.left;
+            at.y = row.bottom + kGap;
+            if (at.y + size.cy > workArea.bottom)
+                at.y = row.top - kGap - size.cy;
+        }
+    }
+    if (at.x + size.cx > workArea.right)
+        at.x = workArea.right - size.cx;
+    if (at.x < workArea.left)
+        at.x = workArea.left;
+    if (at.y + size.cy > workArea.bottom)
+        at.y = workArea.bottom - size.cy;
+    if (at.y < workArea.top)
+        at.y = workArea.top;
+    return at;
+}
+
+BOOL CDlgKBKeyGet::OnInitDialog() {
+    const BOOL result = CDialog::OnInitDialog();
+    if (m_placeBeside) {
+        RECT window;
+        ::GetWindowRect(m_hWnd, &window);
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof monitor;
+        ::GetMonitorInfoW(::MonitorFromRect(&m_row, MONITOR_DEFAULTTONEAREST), &monitor);
+        const POINT at = BesidePosition(
+            m_row, SIZE{window.right - window.left, window.bottom - window.top}, monitor.rcWork);
+        ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return result;
+}
+
 void CDlgKBKeyGet::OnCancel() {
     EndDialog(0);
 }

@@ -12,7 +12,21 @@ class CDlgKBKeyGet : public CDialog {
 
     BOOL PreTranslateMessage(MSG* msg) override;
 
+    // Before DoModal: the row whose key is being set, in screen coordinates. The window
+    // opens beside it, on the same screen, so that it hides neither the row nor its label.
+    void PlaceBeside(const RECT& row);
+
+    // Where a window of `size` goes beside `row` within `workArea`: right of the row, else
+    // left of it, vertically centred on it; where neither side has room, below it, else
+    // above it; then moved inside the work area.
+    static POINT BesidePosition(const RECT& row, SIZE size, const RECT& workArea);
+
   protected:
+    BOOL OnInitDialog() override;
     // 0, not IDCANCEL: the caller takes every nonzero result for a key code.
     void OnCancel() override;
+
+  private:
+    bool m_placeBeside = false;
+    RECT m_row = {};
 };

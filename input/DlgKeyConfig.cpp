@@ -1,5 +1,6 @@
 #include "input/DlgKeyConfig.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -96,10 +97,16 @@ BOOL CDlgKeyConfig::OnInitDialog() {
     for (CString& tip : m_clashTips)
         tip = CString();
     m_liveCheck.Attach(m_hWnd);
+    LineUpRows();
     AddExplanation();
     AddRowTips();
     RefreshLabels();
-    return TRUE;
+    // The first focus is keyboard 1's first change button, not "でふぉに戻す" (first in
+    // the template): a Space or Enter pressed before the player looked then opens one
+    // row's prompt, which Escape leaves, instead of setting all sixteen keys back.
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hWnd, kRows[0].buttonId)),
+                TRUE);
+    return FALSE;
 }
 
 CString CDlgKeyConfig::KeyName(std::uint32_t code) {
@@ -169,17 +176,55 @@ void CDlgKeyConfig::ShowClashes() {
     ShowLegend(m_focusedRow);
 }
 
+namespace {
+// Whether `text` (Shift-JIS) fits on the one line of the static `line`, in its font.
+bool FitsOnLine(HWND line, const CString& text) {
+    RECT room = {};
+    ::GetClientRect(line, &room);
+    HDC dc = ::GetDC(line);
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(line, WM_GETFONT, 0, 0)));
+    const std::wstring wide = SjisToUtf16(text.GetString());
+    RECT needed = {0, 0, 0, 0};
+    ::DrawTextW(dc, wide.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(line, dc);
+    return needed.right - needed.left <= room.right - room.left;
+}
+} // namespace
+
 void CDlgKeyConfig::ShowLegend(int row) {
     m_focusedRow = row;
-    const bool naming = row >= 0 && row < kRowCount && !m_clashTips[row].IsEmpty();
-    const CString text = naming ? m_clashTips[row] : CString::FromResource(IDS_KEY_LEGEND);
     CWnd* legend = GetDlgItem(IDC_KEY_LEGEND);
     if (legend == nullptr)
         return;
+    // Rows whose names do not fit on the line (a key shared by many rows) keep the legend
+    // there; the row's tip names them all.
+    const bool naming = row >= 0 && row < kRowCount && !m_clashTips[row].IsEmpty() &&
+                        FitsOnLine(legend->GetSafeHwnd(), m_clashTips[row]);
+    const CString text = naming ? m_clashTips[row] : CString::FromResource(IDS_KEY_LEGEND);
     CString shown;
     legend->GetWindowText(shown);
     if (shown != text)
         legend->SetWindowText(text);
+}
+
+void CDlgKeyConfig::LineUpRows() {
+    // The template places the labels a unit or two apart: each keyboard's labels start at
+    // one left edge (the rightmost of them, clear of the buttons), and keyboard 2's rows
+    // stand level with keyboard 1's, to the pixel.
+    const CDialogGeometry geometry(m_hWnd);
+    constexpr int perKeyboard = kRowCount / 2;
+    for (int first : {0, perKeyboard}) {
+        LONG left = 0;
+        for (int row = first; row < first + perKeyboard; ++row)
+            left = std::max(left, geometry.ChildRect(kRows[row].labelId).left);
+        for (int row = first; row < first + perKeyboard; ++row)
+            geometry.SetLeft(::GetDlgItem(m_hWnd, kRows[row].labelId), left);
+    }
+    for (int row = 0; row < perKeyboard; ++row)
+        geometry.SetTop(::GetDlgItem(m_hWnd, kRows[row + perKeyboard].labelId),
+                        geometry.ChildRect(kRows[row].labelId).top);
 }
 
 void CDlgKeyConfig::AddExplanation() {
@@ -237,6 +282,7 @@ LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
     const auto font = static_cast<WPARAM>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     for (const auto& line : kExplanation)
         ::SendDlgItemMessageW(m_hWnd, line.id, WM_SETFONT, font, FALSE);
+    LineUpRows();
     PlaceExplanation();
     PlaceRowTips();
     return 0;
@@ -244,6 +290,16 @@ LRESULT CDlgKeyConfig::OnDpiChanged(WPARAM, LPARAM lParam) {
 
 void CDlgKeyConfig::CaptureKey(int entry) {
     CDlgKBKeyGet capture(this);
+    for (const Row& row : kRows) {
+        if (row.entry != entry)
+            continue;
+        // The row is its button and its label, with the clash mark the label may carry.
+        RECT button, label, both;
+        ::GetWindowRect(::GetDlgItem(m_hWnd, row.buttonId), &button);
+        ::GetWindowRect(::GetDlgItem(m_hWnd, row.labelId), &label);
+        ::UnionRect(&both, &button, &label);
+        capture.PlaceBeside(both);
+    }
     const INT_PTR code = capture.DoModal();
     // 0: closed without a key. -1: the window could not be created (or the program is
     // quitting); neither is a key, so the row keeps its code.

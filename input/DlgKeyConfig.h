@@ -85,7 +85,7 @@ class CDlgKeyConfig : public CDialog {
     // Escape and the close box commit like OK: the window has no way out without it.
     void OnCancel() override;
     // A key set to a row is being tried, not meant for the window (CTriedKeys): Space and
-    // Enter would press the focused button, and "でふぉに戻す" has the first focus.
+    // Enter would press the focused button.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     const MessageTable* GetMessageTable() const override;
@@ -114,6 +114,9 @@ class CDlgKeyConfig : public CDialog {
     // The explaining lines under the groups and the row tips: made when the window opens,
     // placed in dialog units again when its scale changes.
     void AddExplanation();
+    // The row labels lined up, each keyboard's at one left edge and both keyboards' rows
+    // level; the template places them a unit or two apart.
+    void LineUpRows();
     void PlaceExplanation();
     void AddRowTips();
     void PlaceRowTips();

@@ -14,6 +14,7 @@
 #include "ui/DialogTemplate.h"
 #include "ui/Dpi.h"
 #include "ui/FontDC.h"
+#include "ui/LineBreaker.h"
 #include "ui/ResourceLanguage.h"
 #include "ui/String.h"
 #include "ui/TextCodec.h"
@@ -100,6 +101,29 @@ int TextWidth(HWND window, HFONT font, const std::wstring& text) {
     RECT rect = {0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return rect.right - rect.left;
+}
+
+// `text` broken into the lines of the static `line` where its width runs out, at the best
+// place the line-break rules allow (CLineBreaker), and nowhere else.
+std::wstring BrokenToFit(HWND line, const std::wstring& text) {
+    RECT room = {};
+    ::GetClientRect(line, &room);
+    if (room.right <= 0)
+        return text;
+    const CFontDC dc(line, FontOf(line));
+    const CLineBreaker breaker(room.right, [&dc](std::u16string_view piece) {
+        SIZE size = {};
+        ::GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(piece.data()),
+                                static_cast<int>(piece.size()), &size);
+        return static_cast<int>(size.cx);
+    });
+    std::wstring broken;
+    for (const std::u16string& piece : breaker.Break(std::u16string(text.begin(), text.end()))) {
+        if (!broken.empty())
+            broken += L'\n';
+        broken.append(piece.begin(), piece.end());
+    }
+    return broken;
 }
 
 std::wstring FromResource(UINT id, const std::string& argument) {
@@ -224,21 +248,22 @@ LRESULT CDlgPadConfig::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     const UINT dpi = HIWORD(wParam);
     PlaceLists(dpi);
     m_tips.Fit(dpi);
-    m_markFont.MakeFrom(m_hWnd);
     for (int id : kMarks)
-        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(m_markFont.Get()), FALSE);
+        SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
     for (int id : {IDC_PAD_NOTE, IDC_PAD_LEGEND})
         SendDlgItemMessage(id, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(m_hWnd)), FALSE);
     WidenForMarks();
     UpdateMarks();
     PlaceNotes();
+    // The note's lines where the new scale's width runs out.
+    HWND note = ::GetDlgItem(m_hWnd, IDC_PAD_NOTE);
+    SetText(note, BrokenToFit(note, m_noteText));
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return 0;
 }
 
 void CDlgPadConfig::AddNotes() {
     const HINSTANCE module = ::GetModuleHandleW(nullptr);
-    m_markFont.MakeFrom(m_hWnd);
     auto make = [&](int id, HFONT font) {
         HWND control = ::CreateWindowExW(
             0, L"STATIC", L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, m_hWnd,
@@ -246,7 +271,7 @@ void CDlgPadConfig::AddNotes() {
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     };
     for (int id : kMarks)
-        make(id, m_markFont.Get());
+        make(id, FontOf(m_hWnd));
     make(IDC_PAD_NOTE, FontOf(m_hWnd));
     make(IDC_PAD_LEGEND, FontOf(m_hWnd));
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_PAD_NOTE), SW_SHOWNA);
@@ -264,7 +289,7 @@ void CDlgPadConfig::PlaceNotes() {
         return;
     const CDialogGeometry geometry(m_hWnd);
     const RECT box = geometry.ChildRect(frame);
-    const int markLine = LineHeight(m_hWnd, m_markFont.Get());
+    const int markLine = LineHeight(m_hWnd, FontOf(m_hWnd));
     // Once the window shows, what a control leaves must be drawn again.
     const BOOL repaint = ::IsWindowVisible(m_hWnd);
     for (int b = 0; b < kGameButtonCount; ++b) {
@@ -299,7 +324,7 @@ void CDlgPadConfig::WidenForMarks() {
     int widest = 0;
     for (unsigned others : {0xEu, 0xDu, 0xBu, 0x7u})
         widest =
-            std::max(widest, TextWidth(m_hWnd, m_markFont.Get(),
+            std::max(widest, TextWidth(m_hWnd, FontOf(m_hWnd),
                                        FromResource(IDS_PAD_MARK, CPadClashes::Letters(others))));
     const CDialogGeometry geometry(m_hWnd);
     const RECT box = geometry.ChildRect(frame);
@@ -338,7 +363,7 @@ void CDlgPadConfig::UpdateMarks() {
             const RECT list = geometry.ChildRect(kButtonLists[b]);
             const int room =
                 box.right - geometry.Across(kFrameMargin) - list.right - geometry.Across(kMarkGap);
-            if (TextWidth(m_hWnd, m_markFont.Get(), text) > room)
+            if (TextWidth(m_hWnd, FontOf(m_hWnd), text) > room)
                 text = FromResource(IDS_PAD_MARK_WRAPPED, letters);
         }
         const bool wasTwoLines = HasTwoLines(mark);
@@ -375,7 +400,8 @@ void CDlgPadConfig::ShowNote(const CPadLiveCheck::Note& note) {
         text.Format(CString::FromResource(IDS_PAD_NOTE_HELD), note.button + 1, note.pad + 1);
         break;
     }
-    SetText(line, SjisToUtf16(text.GetString()));
+    m_noteText = SjisToUtf16(text.GetString());
+    SetText(line, BrokenToFit(line, m_noteText));
 }
 
 LRESULT CDlgPadConfig::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {

@@ -14,10 +14,10 @@
 // nothing, or a held button that a list cannot take yet, is named on the live check's line.
 
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "config/ConfigData.h"
-#include "input/BoldFont.h"
 #include "input/LitLabels.h"
 #include "input/LiveCheckTimer.h"
 #include "input/PadLiveCheck.h"
@@ -102,9 +102,10 @@ class CDlgPadConfig : public CDialog {
                                 },
                                 [this](bool inFront) { TakeReading(inFront); }};
     CToolTips m_tips;
-    CBoldFont m_markFont;
     CLitLabels m_litLabels;
     // What the live check's line says now, to write it only when that changes.
     CPadLiveCheck::Note m_note;
+    // The note's text, before it is broken into the lines of its place.
+    std::wstring m_noteText;
     int m_noteShownPad = -1;
 };

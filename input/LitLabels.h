@@ -15,6 +15,8 @@ class CLitLabels {
     // Lights the labels of the lists in `mask` (bit i: list i) and puts out the others.
     void Light(unsigned mask);
     unsigned Lit() const { return m_lit; }
+    // The label of list i; null when it has none.
+    HWND Label(int i) const { return i >= 0 && i < m_count ? m_labels[i] : nullptr; }
     // For WM_CTLCOLORSTATIC: the ground of a lit label, its colours set on `dc`; null for
     // any other control.
     HBRUSH ColorFor(HWND control, HDC dc) const;

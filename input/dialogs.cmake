@@ -5,7 +5,6 @@ add_library(qv_input_dialogs STATIC
     ${CMAKE_CURRENT_LIST_DIR}/DlgKBKeyGet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DlgKeyConfig.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DlgPadConfig.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BoldFont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Joystick.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyRowLabel.cpp

@@ -39,6 +39,17 @@ bool IsWide(char16_t c) {
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+bool IsHiragana(char16_t c) {
+    return c >= 0x3041 && c <= 0x309F;
+}
+
+// Where a word most likely starts: after the hiragana that end the one before (a
+// particle, the kana ending of a verb), before kanji, katakana or Latin. Between two
+// hiragana a phrase is as likely to go on ("表示して|います") as to end.
+bool StartsAPhrase(char16_t before, char16_t after) {
+    return IsHiragana(before) && !IsHiragana(after) && !IsSpace(after);
+}
+
 // `end` moved back over the spaces before it.
 size_t TrimEnd(std::u16string_view text, size_t begin, size_t end) {
     while (end > begin && IsSpace(text[end - 1]))
@@ -94,18 +105,30 @@ size_t CLineBreaker::LineEnd(std::u16string_view text, size_t begin) const {
 
     size_t lastBreak = 0;
     size_t lastClauseEnd = 0;
+    size_t lastPhraseStart = 0;
     for (size_t at = fit; at > begin; --at) {
         if (!MayBreakBetween(text[at - 1], text[at]))
             continue;
         if (lastBreak == 0)
             lastBreak = at;
+        if (lastPhraseStart == 0 && StartsAPhrase(text[at - 1], text[at]))
+            lastPhraseStart = at;
         if (IsIn(kClauseEnds, text[at - 1])) {
             lastClauseEnd = at;
             break;
         }
     }
-    if (lastClauseEnd != 0 && Width(text, begin, lastClauseEnd) * 3 >= m_maxWidth * 2)
-        return lastClauseEnd;
+    // A good place that leaves the line well filled, a clause end before a word start:
+    // two thirds full, else half full; only then any break at all.
+    const auto filled = [&](size_t end, int numerator, int denominator) {
+        return end != 0 && Width(text, begin, end) * denominator >= m_maxWidth * numerator;
+    };
+    for (const auto& [numerator, denominator] : {std::pair{2, 3}, std::pair{1, 2}}) {
+        if (filled(lastClauseEnd, numerator, denominator))
+            return lastClauseEnd;
+        if (filled(lastPhraseStart, numerator, denominator))
+            return lastPhraseStart;
+    }
     if (lastBreak != 0)
         return lastBreak;
     return fit; // one word wider than the line

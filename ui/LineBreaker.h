@@ -9,7 +9,10 @@
 //     anywhere else; Latin text breaks only after a space, which the line then drops.
 //   - Of the breaks that fit, the last one after 、 。 ！ ？ or a space is taken when the
 //     line up to it fills two thirds of the width, so that a sentence's last word or
-//     "い。" does not stand alone on the next line; otherwise the last break that fits.
+//     "い。" does not stand alone on the next line; else, as far along, the last one where
+//     a word likely starts (hiragana before, kanji, katakana or Latin after), so that
+//     "表示して" and "います" stay together; then the same with half the width filled;
+//     otherwise the last break that fits.
 //   - A word wider than the width is cut where it no longer fits, as nothing else can be
 //     done with it.
 //   - A line break in the text ("\n", "\r\n") always ends a line.

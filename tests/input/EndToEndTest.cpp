@@ -69,11 +69,10 @@ TEST_F(EndToEnd, AKeyPressedInTheCaptureWindowLandsInConfigDat) {
     ASSERT_TRUE(WaitUntil([capture] { return BringToForeground(capture); }));
     SendKeyPress(VK_SHIFT, true); // the right Shift
     ASSERT_TRUE(WaitGone(capture));
-    // The row's label changes once the capture's DoModal has returned to the key window,
-    // a moment after the capture window is gone.
-    const HWND upLabel = ::GetDlgItem(keys, 1043);
-    WaitUntil([upLabel] { return Utf16ToSjis(WindowTextUtf16(upLabel)) == "\x81\xAA : 右Shift"; });
-    EXPECT_EQ(Utf16ToSjis(WindowTextUtf16(upLabel)), "\x81\xAA : 右Shift");
+    // The key window relabels its rows once the prompt has gone: give it the moment.
+    const auto label = [keys] { return Utf16ToSjis(WindowTextUtf16(::GetDlgItem(keys, 1043))); };
+    WaitUntil([&label] { return label() == "\x81\xAA : 右Shift"; });
+    EXPECT_EQ(label(), "\x81\xAA : 右Shift");
 
     ::PostMessageW(keys, WM_SYSCOMMAND, SC_CLOSE, 0);
     ASSERT_TRUE(WaitGone(keys));

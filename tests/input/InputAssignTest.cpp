@@ -130,6 +130,40 @@ TEST_P(InputAssignClose, CommitsLikeOkAndReturnsIdOk) {
 INSTANTIATE_TEST_SUITE_P(Paths, InputAssignClose, ::testing::ValuesIn(kListDialogClosePaths),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The top of the static that shows `text` (Shift-JIS), in the dialog's client coordinates.
+LONG LabelTop(HWND dialog, const char* text) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (WindowTextSjis(child) != text)
+            continue;
+        RECT rect;
+        ::GetWindowRect(child, &rect);
+        POINT top = {rect.left, rect.top};
+        ::ScreenToClient(dialog, &top);
+        return top.y;
+    }
+    return -1;
+}
+
+// Pads 4 to 6 stand beside pads 1 to 3, their lists level with theirs: so are their labels.
+TEST_F(InputAssignTest, LabelsBesideEachOtherAreLevelToThePixel) {
+    const struct {
+        const char* left;
+        const char* right;
+    } rows[] = {{"パッド1 :", "パッド4 :"}, {"パッド2 :", "パッド5 :"}, {"パッド3 :", "パッド6 :"}};
+    std::vector<LONG> leftTops, rightTops;
+    Step("read", [&](HWND dlg) {
+        for (const auto& row : rows) {
+            leftTops.push_back(LabelTop(dlg, row.left));
+            rightTops.push_back(LabelTop(dlg, row.right));
+        }
+    });
+    EXPECT_EQ(Run(), IDOK);
+    EXPECT_EQ(rightTops, leftTops);
+    for (LONG top : leftTops)
+        EXPECT_GE(top, 0) << "every label found";
+}
+
 TEST_F(InputAssignTest, InEnglishThePlayersArePlayer1ToPlayer6) {
     struct English {
         English() { CResourceLanguage::Use(CResourceLanguage::kEnglish); }
@@ -149,7 +183,7 @@ TEST_F(InputAssignTest, InEnglishThePlayersArePlayer1ToPlayer6) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Player 1", "Player 2", "Player 1", "Player 2",
                                                "Player 3", "Player 4", "Player 5", "Player 6"}));
     EXPECT_EQ(hint, "Press a key or a pad button: the input it belongs to lights up.\n"
-                    "A key set to a row only lights it here; Tab and Esc still work.");
+                    "The game's keys only light up here; Tab and Esc still work.");
     EXPECT_EQ(ConfigPlayers(), kDefaultPlayers);
 }
 

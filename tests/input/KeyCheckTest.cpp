@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include <windows.h>
 
@@ -295,26 +297,27 @@ TEST_P(KeyCheckFocus, OnAMarkedRowNamesTheRowsThatShareItsKey) {
     auto focused = [&dlg](int row) {
         return ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, CDlgKeyConfig::kRows[row].buttonId);
     };
-    std::string before, named, after;
+    std::string named, after, namedAgain;
     AddOpenSteps(dlg);
-    m_driver
-        .Do("Tab from the reset button to the first row's",
-            [&] {
-                before = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
-                SendKeyPress(VK_TAB);
-            })
-        .WaitFor("the first row's button focused", [&] { return focused(kLeft1); })
+    // The window opens with the focus on the first row's button.
+    m_driver.WaitFor("the first row's button focused", [&] { return focused(kLeft1); })
         .Do("read, Tab to the next row's",
             [&] {
                 named = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
                 SendKeyPress(VK_TAB);
             })
         .WaitFor("the next row's button focused", [&] { return focused(kLeft1 + 1); })
-        .Do("read", [&] { after = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND); });
+        .Do("read, Shift+Tab back",
+            [&] {
+                after = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND);
+                SendChord({VK_SHIFT, VK_TAB});
+            })
+        .WaitFor("the first row's button focused again", [&] { return focused(kLeft1); })
+        .Do("read", [&] { namedAgain = ShownText(dlg.m_hWnd, IDC_KEY_LEGEND); });
     Run(dlg);
-    EXPECT_EQ(before, c.legend);
     EXPECT_EQ(named, c.named);
     EXPECT_EQ(after, c.legend);
+    EXPECT_EQ(namedAgain, c.named);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyCheckFocus, ::testing::ValuesIn(kFocusCases),
@@ -477,8 +480,8 @@ TEST_F(KeyCheckTest, TheLightsGoOutWhileTheCaptureWindowHasTheKeys) {
     EXPECT_EQ(ConfigKeys()[CDlgKeyConfig::kRows[kUp1].entry], static_cast<std::uint32_t>('Q'));
 }
 
-// Space set for a row lights it; it does not press the focused button, which is
-// "でふぉに戻す" when the window opens.
+// Space set for a row lights it; it does not press the focused button, which is a change
+// button when the window opens.
 TEST_F(KeyCheckTest, TryingSpaceOrEnterPressesNoButton) {
     Keys keys = kDefaultKeys;
     keys[CDlgKeyConfig::kRows[kD2].entry] = VK_SPACE;
@@ -504,6 +507,99 @@ TEST_F(KeyCheckTest, TryingSpaceOrEnterPressesNoButton) {
     EXPECT_EQ(lit, (Rows{kLeft1, kD2}));
     EXPECT_EQ(windows, std::vector<HWND>{keyWindow}) << "no capture window opened";
     EXPECT_EQ(ConfigKeys(), keys) << "no reset";
+}
+
+// Notes every menu mode of this thread's windows. While one lasts, another thread presses
+// Escape until it ends: the menu's own loop runs no test step, and a test that finds the
+// fault must end rather than hang in it.
+class MenuModeWatch {
+  public:
+    MenuModeWatch() {
+        s_watch = this;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &MenuModeWatch::OnCall, nullptr,
+                                     ::GetCurrentThreadId());
+        m_escaper = std::thread([this] {
+            while (!m_stop) {
+                if (m_inMenu)
+                    SendKeyPress(VK_ESCAPE);
+                ::Sleep(300);
+            }
+        });
+    }
+    ~MenuModeWatch() {
+        m_stop = true;
+        m_escaper.join();
+        ::UnhookWindowsHookEx(m_hook);
+        s_watch = nullptr;
+    }
+    MenuModeWatch(const MenuModeWatch&) = delete;
+    MenuModeWatch& operator=(const MenuModeWatch&) = delete;
+
+    bool Entered() const { return m_entered; }
+
+  private:
+    static LRESULT CALLBACK OnCall(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && s_watch && call->message == WM_ENTERMENULOOP)
+            s_watch->m_entered = s_watch->m_inMenu = true;
+        if (code == HC_ACTION && s_watch && call->message == WM_EXITMENULOOP)
+            s_watch->m_inMenu = false;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline MenuModeWatch* s_watch = nullptr;
+    HHOOK m_hook = nullptr;
+    std::thread m_escaper;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_inMenu{false};
+    std::atomic<bool> m_entered{false};
+};
+
+// F10 and Alt come as system keys, whose release starts the window's menu mode (the next
+// Down would open the system menu). Set to a row, they only light it.
+TEST_F(KeyCheckTest, F10OrAltSetToARowOnlyLightsIt) {
+    const struct {
+        const char* what;
+        WORD pressed;
+        std::uint32_t set; // the row's code
+    } cases[] = {
+        {"F10", VK_F10, VK_F10},
+        {"Alt, set as the left Alt", VK_MENU, VK_LMENU},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keys keys = kDefaultKeys;
+        keys[CDlgKeyConfig::kRows[kUp1].entry] = c.set;
+        SetConfigKeys(keys);
+        CDlgKeyConfig dlg(nullptr, g_config.KeyAssign);
+        MenuModeWatch menus;
+        ModalDriver driver;
+        bool lit = false, open = false;
+        driver
+            .WaitFor("key window in front",
+                     [&] { return Shown(dlg.m_hWnd) && BringToForeground(dlg.m_hWnd); })
+            .Do("hold", [&] { SendKeyDown(c.pressed); })
+            .WaitFor("lit", [&] { return dlg.IsLit(kUp1); })
+            .Do("let go",
+                [&] {
+                    lit = true;
+                    SendKeyUp(c.pressed);
+                })
+            .WaitFor("dark", [&] { return !dlg.IsLit(kUp1); })
+            .Do("look",
+                [&] {
+                    PumpPending();
+                    open = Shown(dlg.m_hWnd);
+                })
+            .Do("close", [&] { ::PostMessageW(dlg.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+        driver.Start();
+        dlg.DoModal();
+        EXPECT_TRUE(driver.Succeeded()) << driver.Failure();
+        EXPECT_TRUE(lit);
+        EXPECT_FALSE(menus.Entered()) << "no menu mode";
+        EXPECT_TRUE(open);
+        EXPECT_EQ(ConfigKeys(), keys);
+    }
 }
 
 // Group 2's first label ends exactly on the group's right frame line. Whatever the label

@@ -379,7 +379,7 @@ TEST_F(PadConfigTest, InEnglishAMarkSaysAlso) {
     }
     EXPECT_EQ(marks,
               (std::array<std::string, 4>{"also B,C,D", "also A,C,D", "also A,B,D", "also A,B,C"}));
-    EXPECT_EQ(legend, "'also B': B has the same pad button,\nso one press does both.");
+    EXPECT_EQ(legend, "'also X': X has the same pad button,\nso one press does both.");
     EXPECT_EQ(note, "Hold a button on the pad: its list lights up.");
 }
 

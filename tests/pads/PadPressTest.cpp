@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -26,6 +27,14 @@
 #include "tests/support/win/WinTestUtil.h"
 
 namespace {
+
+// The live check's line as it reads: its text without the breaks that the line's width
+// puts in (where they fall is the line breaker's to say, in the font of the moment).
+std::string NoteText(HWND dialog) {
+    std::string text = ShownText(dialog, IDC_PAD_NOTE);
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    return text;
+}
 
 // The control with the keyboard focus in the thread of `window`, which may be another
 // process's.
@@ -288,13 +297,13 @@ void PrintTo(const UnmappedCase& c, std::ostream* os) {
 
 const UnmappedCase kUnmappedCases[] = {
     {"Button9OnPad2", IDC_PAD_BUTTON_A, 2, 9,
-     "ボタン9（パッド2）: いま表示しているのは\nパッド1です。"},
+     "ボタン9（パッド2）: いま表示しているのはパッド1です。"},
     {"Button1OnPad6", IDC_PAD_BUTTON_A, 6, 1,
-     "ボタン1（パッド6）: いま表示しているのは\nパッド1です。"},
+     "ボタン1（パッド6）: いま表示しているのはパッド1です。"},
     {"Button13OnTheShownPad", IDC_PAD_BUTTON_A, 1, 13,
-     "ボタン13（パッド1）: どの欄にも\n使われていません。"},
+     "ボタン13（パッド1）: どの欄にも使われていません。"},
     {"Button9OnTheShownPadFromThePadList", IDC_PAD_INDEX, 1, 9,
-     "ボタン9（パッド1）: どの欄にも\n使われていません。"},
+     "ボタン9（パッド1）: どの欄にも使われていません。"},
 };
 
 class PadPressUnmapped : public PadPressTest, public ::testing::WithParamInterface<UnmappedCase> {};
@@ -303,8 +312,7 @@ TEST_P(PadPressUnmapped, IsNamedWithItsPad) {
     const UnmappedCase& c = GetParam();
     Focus(c.focus);
     m_pads.AddPress(m_driver, c.pad, c.button);
-    m_driver.WaitFor("named",
-                     [this, &c] { return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) == c.note; });
+    m_driver.WaitFor("named", [this, &c] { return NoteText(m_dlg.m_hWnd) == c.note; });
     EXPECT_EQ(Run(), IDOK);
     EXPECT_EQ(ConfigPads(), m_start);
 }
@@ -319,15 +327,14 @@ TEST_F(PadPressTest, AHeldButtonThatKeepsAListWaitingIsNamed) {
     m_pads.AddHold(m_driver, 1, 3);
     Focus(IDC_PAD_BUTTON_A);
     m_driver.WaitFor("named", [this] {
-        return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
-               "ボタン3（パッド1）が押されたままです。\n離してから押すと選べます。";
+        return NoteText(m_dlg.m_hWnd) ==
+               "ボタン3（パッド1）が押されたままです。離してから押すと選べます。";
     });
     // Let go, it is what it was from the pad list: a press of the shown pad that no list
     // uses (pad 1's lists have buttons 1, 4, 7 and 10).
     m_pads.AddRelease(m_driver, 1, 3);
     m_driver.WaitFor("no longer held, named as unused", [this] {
-        return ShownText(m_dlg.m_hWnd, IDC_PAD_NOTE) ==
-               "ボタン3（パッド1）: どの欄にも\n使われていません。";
+        return NoteText(m_dlg.m_hWnd) == "ボタン3（パッド1）: どの欄にも使われていません。";
     });
     m_pads.AddPress(m_driver, 1, 3);
     WaitChosen(IDC_PAD_BUTTON_A, 2, IDC_PAD_BUTTON_B);

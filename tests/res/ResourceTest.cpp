@@ -528,7 +528,7 @@ const std::vector<EnglishDialog>& EnglishDialogs() {
          {u"Start at 320x240 (check if the game runs slowly)", u"Start in full screen",
           u"Alpha test off (check if the screen stays black)"}},
         {"Page2", IDD_PAGE2, u"",
-         {u"Turn on debug functions", u"Show search results and the like at start",
+         {u"Turn on debug functions", u"Show the search results at start",
           u"Play the opening movie (system/op.avi) at start", u"Keyboard keys…", u"Pad buttons…",
           u"Break the point limit", u"Inputs to players…"}},
         {"Page3", IDD_PAGE3, u"",
@@ -677,10 +677,10 @@ TEST(Strings, TheSystemsOwnJapaneseTextsAreTheirBytes) {
         {IDS_KEY_ROW_RIGHT, u"→ : %s"},
         {IDS_KEY_ROW_UP, u"↑ : %s"},
         {IDS_KEY_ROW_DOWN, u"↓ : %s"},
-        {IDS_KEY_ROW_A, u" A : %s"},
-        {IDS_KEY_ROW_B, u" B : %s"},
-        {IDS_KEY_ROW_C, u" C : %s"},
-        {IDS_KEY_ROW_D, u" D : %s"},
+        {IDS_KEY_ROW_A, u"A : %s"},
+        {IDS_KEY_ROW_B, u"B : %s"},
+        {IDS_KEY_ROW_C, u"C : %s"},
+        {IDS_KEY_ROW_D, u"D : %s"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.id));

@@ -118,12 +118,18 @@ TEST(LineBreakerTest, BreaksWhereTheRulesAllow) {
          question,
          {u"「いいえ」を選ぶと、変更した設定はそのまま残ります。ゲームを終了するなどしてから、",
           u"もう一度閉じてください。"}},
-        // ら goes down with the 、 that may not start a line.
-        {"a clause end too early in the line is not taken",
+        // The clause end after "選ぶと、" fills only half the line: the word start before
+        // 設定 is further along. Half-way is enough where nothing better comes: "から、"
+        // rather than "くだ" "さい。".
+        {"a clause end too early in the line gives way to a later word start",
          40,
          question,
-         {u"「いいえ」を選ぶと、変更した設定はそのま", u"ま残ります。ゲームを終了するなどしてか",
-          u"ら、もう一度閉じてください。"}},
+         {u"「いいえ」を選ぶと、変更した", u"設定はそのまま残ります。ゲームを",
+          u"終了するなどしてから、", u"もう一度閉じてください。"}},
+        {"at a word start rather than inside one",
+         36,
+         u"読めなかった設定は初期設定で表示しています。",
+         {u"読めなかった設定は初期設定で", u"表示しています。"}},
         {"。 does not start a line: one more character goes with it",
          20,
          u"あいうえおかきくけこ。",

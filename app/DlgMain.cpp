@@ -457,21 +457,40 @@ UINT CDlgMain::TellWhyNotSaved(const CWindowSession::CloseResult& closed) {
         MessageBox(CString::FromResource(IDS_ONE_FILE_PAIR), error, MB_OK);
         return IDS_CLOSE_QUESTION_FIX;
     }
-    if (closed.saved.configFailed)
-        ShowSaveFailure(IDS_SAVE_FAILED_CONFIG, "config.dat");
-    if (closed.saved.config2Failed)
-        ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat");
-    return IDS_CLOSE_QUESTION;
+    // Closing the game is the advice for a file it holds, or when no cause is known;
+    // any other cause (a full disk, a file-size limit) is to be put right first.
+    UINT question = closed.saved.heldOpen ? IDS_CLOSE_QUESTION : IDS_CLOSE_QUESTION_FIX;
+    if (closed.saved.configFailed && ShowSaveFailure(IDS_SAVE_FAILED_CONFIG, "config.dat",
+                                                     closed.saved.configWhy) == IDS_CLOSE_QUESTION)
+        question = IDS_CLOSE_QUESTION;
+    if (closed.saved.config2Failed &&
+        ShowSaveFailure(IDS_SAVE_FAILED_CONFIG2, "config2.dat", closed.saved.config2Why) ==
+            IDS_CLOSE_QUESTION)
+        question = IDS_CLOSE_QUESTION;
+    return question;
 }
 
-void CDlgMain::ShowSaveFailure(UINT textId, const char* name) {
+UINT CDlgMain::ShowSaveFailure(UINT textId, const char* name, const std::string& why) {
     CString text = CString::FromResource(textId);
-    const UINT why = CSaveTrouble::Of(name);
-    if (why != 0) {
+    // The file and its folder as they are now tell best who holds the file or what
+    // forbids writing it; a file that is not there they can only guess about, and then
+    // the save's own words (a full disk, a file-size limit) say more.
+    UINT trouble = CSaveTrouble::Of(name);
+    if (trouble == IDS_WHY_FOLDER_NOT_WRITABLE && !why.empty())
+        trouble = 0;
+    if (trouble != 0) {
         text += "\n";
-        text += CString::FromResource(why);
+        text += CString::FromResource(trouble);
+    } else if (!why.empty()) {
+        // As quorvel-cfg gives it: the system's words in brackets under the line.
+        text += "\n(";
+        text += why.c_str();
+        text += ")";
     }
     MessageBox(text, CString::FromResource(IDS_ERROR_CAPTION), MB_OK);
+    if (trouble == IDS_WHY_HELD || (trouble == 0 && why.empty()))
+        return IDS_CLOSE_QUESTION;
+    return IDS_CLOSE_QUESTION_FIX;
 }
 
 bool CDlgMain::ConfirmCloseWithoutSaving(UINT questionId) {

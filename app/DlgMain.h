@@ -92,8 +92,10 @@ class CDlgMain : public CDialog {
     UINT TellWhyNotSaved(const CWindowSession::CloseResult& closed);
     // Gives the first focus to the tab control; OnInitDialog's result after it.
     BOOL TakeFirstFocus();
-    // A file's error box: its own text and, under it, why the save failed.
-    void ShowSaveFailure(UINT textId, const char* name);
+    // A file's error box: its own text and, under it, why the save failed (`why`: the
+    // save's own words, empty when it had none); returns the question that fits the
+    // cause.
+    UINT ShowSaveFailure(UINT textId, const char* name, const std::string& why);
 
     bool m_closing = false; // a close is under way (its wait pumps messages)
 };

@@ -82,11 +82,15 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                 return refuse("config.dat and config2.dat are one file");
             }
             if (config.IsOpen() && config2.IsOpen()) {
-                result.configFailed =
-                    !RoomToWrite(config, CConfigData::kConfigLength, result.configWhy);
-                result.config2Failed =
-                    !RoomToWrite(config2, CConfigData::kConfig2Length, result.config2Why);
-                if (result.configFailed || result.config2Failed) {
+                // Asked for the pair at once: room for each alone can be room for
+                // only one, and the second write would fail after the first.
+                WriteRoomAsk asks[] = {{config, CConfigData::kConfigLength},
+                                       {config2, CConfigData::kConfig2Length}};
+                if (!RoomToWrite(asks, 2)) {
+                    result.configFailed = asks[0].refused;
+                    result.config2Failed = asks[1].refused;
+                    result.configWhy = asks[0].why;
+                    result.config2Why = asks[1].why;
                     result.untouched = true;
                     return result;
                 }

@@ -12,9 +12,21 @@
 
 class SettingsFile;
 
-// Whether a write of `length` bytes from offset 0 of the open `file` can finish:
-// the file-size limit allows it, and the blocks a shorter file lacks are there
-// (reserved now, past its end, so that its size and bytes stay until the write).
-// True where the system cannot tell: the write then says. When false, `why` says
-// which in words.
-bool RoomToWrite(SettingsFile& file, std::size_t length, std::string& why);
+// One file a save is about to write: `length` bytes from offset 0 of the open `file`.
+// RoomToWrite sets `refused`, and `why` in words, for a file whose write could not
+// finish.
+struct WriteRoomAsk {
+    WriteRoomAsk(SettingsFile& file, std::size_t length) : file(file), length(length) {}
+
+    SettingsFile& file;
+    std::size_t length;
+    bool refused = false;
+    std::string why;
+};
+
+// Whether every write of `asks` can finish, each after the others: the file-size
+// limit allows each, and the blocks the shorter files lack are there for all of them
+// together (reserved now, past each file's end, so that its size and bytes stay until
+// the write). Room for each file alone is not enough: the first write would take what
+// the second needed. True where the system cannot tell: the write then says.
+bool RoomToWrite(WriteRoomAsk* asks, std::size_t count);

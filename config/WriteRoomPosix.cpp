@@ -8,7 +8,12 @@
 
 #include "config/SettingsFile.h"
 
-bool RoomToWrite(SettingsFile& file, std::size_t length, std::string& why) {
+namespace {
+
+// Whether `length` bytes from offset 0 of `file` can be written, for one file: the
+// blocks reserved here stay reserved, so the next file's reservation sees the disk
+// without them.
+bool RoomForOne(SettingsFile& file, std::size_t length, std::string& why) {
     struct rlimit fileSize;
     if (::getrlimit(RLIMIT_FSIZE, &fileSize) == 0 && fileSize.rlim_cur != RLIM_INFINITY &&
         fileSize.rlim_cur < length) {
@@ -29,4 +34,15 @@ bool RoomToWrite(SettingsFile& file, std::size_t length, std::string& why) {
         return true;
     why = std::strerror(errno);
     return false;
+}
+
+} // namespace
+
+bool RoomToWrite(WriteRoomAsk* asks, std::size_t count) {
+    bool room = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        asks[i].refused = !RoomForOne(asks[i].file, asks[i].length, asks[i].why);
+        room = room && !asks[i].refused;
+    }
+    return room;
 }

@@ -1,5 +1,7 @@
 #include "pages/DlgOther.h"
 
+#include "config/FieldSet.h"
+#include "config/WindowSession.h"
 #include "res/resource.h"
 #include "ui/ComboBox.h"
 
@@ -29,6 +31,7 @@ CDlgOther::CDlgOther(CWnd* parent) : CFlagPage(IDD_OTHER, parent, kRows) {}
 const MessageTable* CDlgOther::GetMessageTable() const {
     static const MessageEntry entries[] = {
         OnControlEntry(BN_CLICKED, IDC_LOGOUTPUT, &CDlgOther::OnLogOutputClicked),
+        OnControlEntry(CBN_SELCHANGE, IDC_SCREENSHOTFORMAT, &CDlgOther::OnScreenshotFormatChosen),
     };
     static const MessageTable table(CFlagPage::GetMessageTable(), entries);
     return &table;
@@ -61,6 +64,12 @@ void CDlgOther::StoreSettings() {
 void CDlgOther::OnLogOutputClicked() {
     UpdateData(TRUE);
     EnableLogLevels(Value(0));
+}
+
+// The list tells of a player's choice only: the load's own selection (a 3 shown as
+// JPEG) is no act, and another run's format then stays.
+void CDlgOther::OnScreenshotFormatChosen() {
+    g_windowSession.Act(CFieldSet::Flag(CConfigData::kScreenshotFormatBits));
 }
 
 void CDlgOther::EnableLogLevels(int logOutput) {

@@ -19,6 +19,7 @@ class CDlgOther : public CFlagPage {
 
   private:
     void OnLogOutputClicked();
+    void OnScreenshotFormatChosen();
     // The level boxes only mean something while logging is on; they keep their marks.
     void EnableLogLevels(int logOutput);
 

@@ -135,6 +135,33 @@ TEST(CloseMerge, ABoxThePlayerClickedWinsOverAnotherRunsChangeOfIt) {
     EXPECT_EQ(Hex(open.dir.Read("config2.dat")), Hex(Config2(kDefaultFlags1, kLogInfo)));
 }
 
+// A format the player chose in the list is theirs, even the one it showed; another
+// run's choice made meanwhile gives way to it.
+TEST(CloseMerge, AScreenshotFormatThePlayerChoseWinsOverAnotherRunsChangeOfIt) {
+    const struct {
+        const char* what;
+        int chosen; // the list's entry, which is the stored value
+    } cases[] = {{"PNG", 1}, {"JPEG, as loaded", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWindow open(DefaultConfig(), Config2(kDefaultFlags1, 0));
+        ASSERT_NE(open.window, nullptr);
+        RunCfg(open.dir, L"set ScreenshotFormat=2 LogInfo=1");
+        HWND page = PageWith(open.window, IDC_SCREENSHOTFORMAT);
+        ASSERT_NE(page, nullptr);
+        // What the list does for a player's choice: the selection, then its word to the
+        // page (a selection made by the program itself sends none).
+        HWND list = ::GetDlgItem(page, IDC_SCREENSHOTFORMAT);
+        ::SendMessageW(list, CB_SETCURSEL, c.chosen, 0);
+        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_SCREENSHOTFORMAT, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(list));
+        CloseAndWait(open.program, open.window);
+        EXPECT_EQ(
+            Hex(open.dir.Read("config2.dat")),
+            Hex(Config2(kDefaultFlags1, kLogInfo | static_cast<std::uint32_t>(c.chosen) << 1)));
+    }
+}
+
 // A settings file removed while the window is open comes back as the window showed it
 // (the game's own bits and words included), not as the defaults.
 TEST(CloseMerge, AFileRemovedWhileTheWindowIsOpenComesBackAsTheWindowShowedIt) {

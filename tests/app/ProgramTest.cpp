@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "config/SettingsSession.h"
 #include "tests/support/GameDir.h"
 #include "tests/support/ShortPatience.h"
+#include "tests/support/WinePath.h"
 #include "tests/support/win/ProgramRunner.h"
 #include "tests/support/win/WinTestUtil.h"
 #include "ui/TextCodec.h"
@@ -376,5 +381,72 @@ TEST_P(OddLockFile, IsSaidAtStartAndTheCloseWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, OddLockFile, ::testing::ValuesIn(kOddLocks));
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Fills the disk of `path`'s folder to its last page with the file `path`.
+void FillDisk(const std::filesystem::path& path) {
+    HANDLE filler = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(filler, INVALID_HANDLE_VALUE);
+    const std::string page(4096, '\0');
+    DWORD written = 0;
+    while (::WriteFile(filler, page.data(), static_cast<DWORD>(page.size()), &written, nullptr) &&
+           written == page.size()) {
+    }
+    ::CloseHandle(filler);
+}
+
+// A close on a full disk, with config.dat emptied while the window was open (it must
+// grow): the error box names the disk, as the save found it, and the question does not
+// send the player to close the game, which frees no room. The disk is a small file
+// system a script mounts (QV_SMALL_DISK, its Unix path: scripts/test.d/50-one-lock.sh).
+TEST(Program, ACloseOnAFullDiskSaysSoAndDoesNotAdviseClosingTheGame) {
+    const char* disk = std::getenv("QV_SMALL_DISK");
+    if (disk == nullptr || *disk == '\0')
+        GTEST_SKIP() << "no small file system to fill (QV_SMALL_DISK)";
+    const std::filesystem::path root = WineVisiblePath(disk);
+    const std::filesystem::path system = root / "Game" / "system";
+    std::filesystem::create_directories(system);
+    const Bytes config2 = Config2(kDefaultFlags1, 0);
+    WriteBytes(system / "config.dat", DefaultConfig());
+    WriteBytes(system / "config2.dat", config2);
+    {
+        ProgramRunner program(QV_PROGRAM_PATH, root / "Game");
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow("quorvel_config");
+        ASSERT_NE(window, nullptr);
+        HWND page = PageWith(window, 1001);
+        ASSERT_NE(page, nullptr);
+        ::SendMessageW(::GetDlgItem(page, 1001), BM_CLICK, 0, 0);
+        std::filesystem::resize_file(system / "config.dat", 0);
+        FillDisk(root / "filler");
+
+        ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        HWND error = program.WaitForWindow("えらー");
+        ASSERT_NE(error, nullptr);
+        const std::wstring why = BoxText(error);
+        EXPECT_NE(why.find(L"config.dat"), std::wstring::npos) << "the file";
+        EXPECT_NE(why.find(L"disk"), std::wstring::npos) << "the cause";
+        ::PostMessageW(error, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([error] { return !::IsWindow(error); }));
+        HWND question = program.WaitForWindow("確認");
+        ASSERT_NE(question, nullptr) << "a second error box";
+        EXPECT_EQ(BoxText(question).find(SjisToUtf16("ゲームを終了")), std::wstring::npos);
+        EXPECT_NE(BoxText(question).find(SjisToUtf16("直してから")), std::wstring::npos);
+        ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+        ASSERT_TRUE(program.WaitForExit());
+    }
+    EXPECT_EQ(std::filesystem::file_size(system / "config.dat"), 0u) << "nothing written";
+    std::ifstream kept(system / "config2.dat", std::ios::binary);
+    EXPECT_EQ(Hex(Bytes(std::istreambuf_iterator<char>(kept), {})), Hex(config2));
+    kept.close();
+    std::filesystem::remove_all(root / "Game");
+    std::filesystem::remove(root / "filler");
+}
 
 } // namespace

@@ -1,6 +1,6 @@
 // What the command line needs from the store's record: built, it has not read the
-// disk, and destroyed, it writes nothing, edited or not. Only the settings window's
-// session writes at exit (CWindowSession).
+// disk, and destroyed, it writes nothing, edited or not. The settings window writes
+// only through its session's close save (CWindowSession), never at exit.
 
 #include <gtest/gtest.h>
 

@@ -179,7 +179,7 @@ TEST(WindowAndCommandLine, AFileThatCannotBeOpenedAtCloseLeavesThePairAsItWasEve
         const CliResult get = RunCfg({"get", "FullScreen"});
         EXPECT_EQ(get.status, 0) << get.err;
         window->session.AtExit(); // "close without saving"
-        EXPECT_EQ(Hex(dir.Read(other)), Hex(before)) << "the exit write left it alone";
+        EXPECT_EQ(Hex(dir.Read(other)), Hex(before)) << "a close without saving writes nothing";
         EXPECT_TRUE(std::filesystem::is_directory(dir.SystemPath(blocked)));
     }
 }

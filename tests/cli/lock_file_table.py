@@ -11,8 +11,9 @@ An upper-case lock file alone is the one both builds lock. Then, natively, a
 file-size limit: a save and an export fail with one line and exit status 1, and a
 settings file the save made is removed again; and, where a small file system can be
 mounted (root), a first save through a dangling link onto a full disk removes the
-file it made in both builds, and leaves the link; and a set on a full disk with one
-settings file empty writes neither, in both builds.
+file it made in both builds, and leaves the link; and a set on a small disk without
+room for what the files must grow by (one empty file on a full disk, or two empty
+files and room for one) writes neither, in both builds.
 
 Last, Ctrl+C (SIGINT, which Wine hands the Windows program as a console event) while
 a set waits for another writer's turn: the run ends at once with a status that is
@@ -242,12 +243,34 @@ def full_disk_through_dangling_link():
         subprocess.run(["umount", full])
 
 
-def full_disk_with_one_file_empty():
-    """A full small disk, one settings file empty and the other whole: the empty one
-    needs a block the disk has not got, so a set must fail before it writes either,
-    with one line that says why, in both builds (the Windows program cannot reserve
-    clusters under Wine and must see the lack of room by other means)."""
-    print("a full disk with one settings file empty")
+CONFIG = bytes(192)
+CONFIG2 = (995).to_bytes(4, "little") + bytes(24)
+# A small disk's rows: the two files' bytes, the pages left free, the files of which
+# the line must name one (either file of a pair that cannot both grow is the one
+# without room). One empty file on a full disk needs a block the disk has not got; two
+# empty files with one free page each fit alone, but not both (the first write would
+# take the page the second needs).
+TIGHT_DISKS = [
+    ("config.dat empty, disk full", b"", CONFIG2, 0, ["config.dat"]),
+    ("config2.dat empty, disk full", CONFIG, b"", 0, ["config2.dat"]),
+    ("both empty, room for one file only", b"", b"", 1, ["config.dat", "config2.dat"]),
+]
+
+
+def leave_free(folder, pages):
+    """Fills the file system of `folder`, then frees `pages` pages of the filling."""
+    fill_up(folder)
+    if pages:
+        fill = f"{folder}/fill"
+        os.truncate(fill, max(0, os.path.getsize(fill) - pages * 4096))
+
+
+def full_disk_with_files_to_grow():
+    """A small disk without room for what the files must grow by: a set must fail
+    before it writes either, with one line that says why, in both builds (the Windows
+    program cannot reserve clusters under Wine and must see the lack of room by other
+    means, for the pair at once)."""
+    print("a small disk without room for the files to grow")
     game = f"{WORK}/tight/Game"
     system = f"{game}/system"
     os.makedirs(system, exist_ok=True)
@@ -255,24 +278,23 @@ def full_disk_with_one_file_empty():
         return
     try:
         for build in BUILDS:
-            for empty in ("config.dat", "config2.dat"):
+            for row, config, config2, free, named in TIGHT_DISKS:
                 for name in os.listdir(system):
                     os.remove(f"{system}/{name}")
                 with open(f"{system}/config.dat", "wb") as f:
-                    f.write(bytes(192) if empty != "config.dat" else b"")
+                    f.write(config)
                 with open(f"{system}/config2.dat", "wb") as f:
-                    f.write((995).to_bytes(4, "little") + bytes(24) if empty != "config2.dat"
-                            else b"")
+                    f.write(config2)
                 open(f"{system}/quorvel-cfg.lock", "wb").close()  # made before the disk fills
-                fill_up(system)
+                leave_free(system, free)
                 before = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
                 done = subprocess.run(BUILDS[build] + ["--dir", game, "set", "pad.1.A=7", "LogInfo=1"],
                                       stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
                 err = done.stderr.decode("utf-8", "replace")
                 after = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}
-                check(f"{build}, {empty} empty",
+                check(f"{build}, {row}",
                       done.returncode == 1 and after == before and len(err.splitlines()) == 1
-                      and "nothing written" in err and f"system/{empty}" in err,
+                      and "nothing written" in err and any(f"system/{n}" in err for n in named),
                       f"status {done.returncode}, err {err!r}, "
                       f"sizes {[len(after[n]) for n in after]}")
     finally:
@@ -321,7 +343,7 @@ def main():
     names_in_any_case()
     file_size_limit()
     full_disk_through_dangling_link()
-    full_disk_with_one_file_empty()
+    full_disk_with_files_to_grow()
     ctrl_c_while_waiting()
     if failures:
         print(f"{len(failures)} rows failed", file=sys.stderr)

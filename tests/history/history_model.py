@@ -39,6 +39,9 @@ What the model assumes, and cannot see:
   on what the window showed (its start load) instead. The exit-time write of
   config2.dat must change nothing: after a clean close it writes what the close wrote,
   under the same lock.
+- A folder out of inodes stays so until the checker removes something or renames
+  over it; from then on it is taken to have room for every file a run makes (the
+  model counts no inodes).
 - The trailing word of config2.dat is written as 0, as this store writes it.
 """
 import struct
@@ -325,12 +328,26 @@ def observable(state):
 # Each takes what the call reported (True: it worked), and gives None where the state
 # could not have given that report.
 
+def frees_inode(entries, name):
+    """Whether `name` going (removed, or renamed over) frees an inode: a link, a FIFO,
+    a folder, or the last name of a regular file."""
+    entry = entries.get(name)
+    if entry is None:
+        return False
+    return entry[0] != "reg" or sum(1 for other in entries.values() if other == entry) == 1
+
+
 def fault_unlink(name, worked):
     def apply(state):
         entries, inodes, read_only, no_inode = unpack(state)
         # Any run makes a missing lock file; the model does not follow that.
         if name != LOCK and (name in entries) != worked:
             return None
+        # On a folder out of inodes, what goes leaves one for the next file made. The
+        # lock file, which the model does not follow, may hold one too: its removal
+        # always counts.
+        if worked and (name == LOCK or frees_inode(entries, name)):
+            no_inode = False
         entries.pop(name, None)
         return make_state(entries, inodes, read_only, no_inode)
     return apply
@@ -343,6 +360,8 @@ def fault_put(name, kind, ref=None, data=None, worked=True):
         if not worked:
             return state
         entries, inodes, read_only, no_inode = unpack(state)
+        if frees_inode(entries, name) or name == LOCK:
+            no_inode = False  # renamed over: the old one's inode is free
         if kind == "reg":
             number = max(inodes, default=0) + 1
             inodes[number] = data

@@ -40,6 +40,13 @@ def seen(state):
 
 DANGLING = m.make_state({m.CONFIG2: ("sym", m.CONFIG)}, {})
 READ_ONLY = m.make_state(dict(m.unpack(START)[0]), dict(m.unpack(START)[1]), read_only=True)
+NO_INODE = m.make_state(dict(m.unpack(START)[0]), dict(m.unpack(START)[1]), no_inode=True)
+NO_INODE_LOCKED = m.make_state({**m.unpack(START)[0], m.LOCK: ("reg", 99)},
+                               {**m.unpack(START)[1], 99: b""}, no_inode=True)
+
+
+def fault(oid, inv, ret, apply):
+    return m.Op(oid, "fault", inv, ret, "ok", f"fault {oid}", apply=apply)
 
 CASES = [
     # (what, operations, start, final state, judged fine, the torn state allowed)
@@ -75,6 +82,11 @@ CASES = [
     ("a close that saved where no lock file can be made",
      [op(0, "close", 0, 10, "ok", shown=m.read_record(START), acts=KEY_Z)], READ_ONLY,
      m.write_pair(READ_ONLY, with_changes(KEY_Z)), False, False),
+    ("a set that made a lock file where no inode was left",
+     [op(0, "set", 0, 10, "ok", KEY_Z)], NO_INODE, m.write_pair(NO_INODE, with_changes(KEY_Z)), False, False),
+    ("the lock file removed on a folder out of inodes leaves its inode for the next",
+     [fault(0, 0, 1, m.fault_unlink(m.LOCK, True)), op(1, "set", 5, 10, "ok", KEY_Z)], NO_INODE_LOCKED,
+     m.write_pair(NO_INODE, with_changes(KEY_Z)), True, False),
     ("a close keeps another writer's change to a field the player left alone",
      [op(0, "set", 0, 5, "ok", KEY_X), op(1, "close", 10, 20, "ok", shown=m.read_record(START), acts=KEY_Z)],
      START, after(KEY_X, KEY_Z), True, False),

@@ -737,7 +737,7 @@ class Run:
                     self.op(op_kind, actor.inv, actor.ret, outcome, extra["label"],
                             torn_kind=actor.killed, **data)
                 continue
-            # A window session: its start load, its close, its exit write.
+            # A window session: its start load, its close, its exit (which writes nothing).
             replies = {line.split()[0]: (t, line) for t, line in actor.lines if line}
             shown = self.window_shown(actor)
             sent = extra["sent"]
@@ -764,7 +764,7 @@ class Run:
                 exited = replies.get("exited")
                 ret = exited[0] if exited else actor.ret
                 if ret >= sent["exit"]:
-                    self.op("exit-write", sent["exit"], ret, "unknown", "window exit write",
+                    self.op("exit-write", sent["exit"], ret, "unknown", "window exit",
                             close=close.oid)
         self.split_around_faults()
         return problems
@@ -839,7 +839,7 @@ KINDS = {
     "refused-run-wrote": "3: a run that exited non-zero changed the files",
     "one-file-written": "1: the pair written as one file (one name leads to the other)",
     "wrote-without-lock": "2/3: written where no writer can hold the lock",
-    "exit-write-undid": "2: the window's exit write undid another writer's change",
+    "exit-wrote": "2: the window's exit wrote config2.dat (it only lets go of the lock)",
     "close-rule": "2: the window's close did not keep the file's fields / the player's acts",
     "acknowledged-lost": "2/4: an acknowledged change is not there",
     "killed-mid-file": "1: a killed save left a file half written (more than the admitted state)",
@@ -873,8 +873,8 @@ def relaxations(ops):
             found.append((kind, op, *flip(attr, True, False), text))
     for op in ops:
         if op.kind == "exit-write":
-            found.append(("exit-write-undid", op, *flip("exit_anyway", True, False),
-                          "it wrote config2.dat over another writer's change"))
+            found.append(("exit-wrote", op, *flip("exit_anyway", True, False),
+                          "it wrote config2.dat again as its close wrote it"))
     for op in acked:
         if op.kind == "close":
             found.append(("close-rule", op, *flip("old_close_rule", True, False),
@@ -888,7 +888,7 @@ def relaxations(ops):
             found.append(("reader-saw-unproduced", op, *flip("outcome", "none", "observed"),
                           "it saw a record no state of the pair gives"))
     # The same fault in several operations at once (two windows that both broke a rule).
-    for kind in ("one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule"):
+    for kind in ("one-file-written", "wrote-without-lock", "exit-wrote", "close-rule"):
         group = [c for c in found if c[0] == kind]
         if len(group) > 1:
             found.append((kind, Several(c[1] for c in group),
@@ -896,7 +896,7 @@ def relaxations(ops):
                           lambda ops_, g=group: [c[3](c[1]) for c in g], group[0][4]))
     # Where several explain a history, the one a program claimed most about is named:
     # a writer that reported a save before one that reported a refusal.
-    order = ["one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule",
+    order = ["one-file-written", "wrote-without-lock", "exit-wrote", "close-rule",
              "killed-mid-file", "refused-run-wrote", "acknowledged-lost", "reader-saw-unproduced"]
     return sorted(found, key=lambda c: order.index(c[0]))
 

@@ -36,9 +36,8 @@ What the model assumes, and cannot see:
   the write is placed before the fault.
 - The window's close: a field the player acted on takes the window's value, every
   other field the file's value at close; a file that does not load at close is based
-  on what the window showed (its start load) instead. The exit-time write of
-  config2.dat must change nothing: after a clean close it writes what the close wrote,
-  under the same lock.
+  on what the window showed (its start load) instead. The window's exit writes
+  nothing: it only lets go of the lock its close kept.
 - A folder out of inodes stays so until the checker removes something or renames
   over it; from then on it is taken to have room for every file a run makes (the
   model counts no inodes).
@@ -490,7 +489,7 @@ def torn(state, words):
 
 def successors(op, state, done=frozenset()):
     """The states right after `op` took effect on `state`, each with what the search
-    remembers of it (a close's written words, for an exit-time write); none when it
+    remembers of it (a close's written words, for the diagnosis of its exit); none when it
     cannot have taken effect there."""
     if op.kind == "load-part":
         return [(state, ("rec", op.data["writer"], read_record(state)))]
@@ -513,12 +512,12 @@ def successors(op, state, done=frozenset()):
         elif op.torn_allowed:
             after += torn(state, words)
         if op.mid_file:
-            # Ended inside a file's writes: the store writes config.dat in three pieces
-            # (64, 96, 32 bytes) and config2.dat in three (4, 20, 4).
+            # Ended inside a file's write: each file is written in one call, so no
+            # end should leave a part of one new; for the diagnosis, any whole word.
             new, new2 = config_bytes(words), config2_bytes(words)
-            after += [write_file(state, CONFIG, new[:n]) for n in (64, 160)]
-            done = write_file(state, CONFIG, new)
-            after += [write_file(done, CONFIG2, new2[:n]) for n in (4, 24)]
+            after += [write_file(state, CONFIG, new[:n]) for n in range(4, CONFIG_LENGTH, 4)]
+            first = write_file(state, CONFIG, new)
+            after += [write_file(first, CONFIG2, new2[:n]) for n in range(4, CONFIG2_LENGTH, 4)]
         memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
         return [(s, memo) for s in after]
     if op.kind == "read":
@@ -527,12 +526,11 @@ def successors(op, state, done=frozenset()):
             return [(state, None)] if op.data["check"](record) else []
         return [(state, None)] if sees(op.data["seen"], record, op.data.get("part")) else []
     if op.kind == "exit-write":
-        # After a clean close, under the lock that close kept: it may write config2.dat
-        # again as the close wrote it, but only while no writer came between (the
-        # only change it may put back is one made without the lock, by a fault).
+        # The window's exit writes nothing. Only the diagnosis (exit_anyway) lets it
+        # write config2.dat again as its close wrote it, to name an exit that does.
         for note in done:
             if isinstance(note, tuple) and note[0] in ("wrote", "dirty") and note[1] == op.data["close"]:
-                if note[0] == "wrote" or op.exit_anyway:
+                if op.exit_anyway:
                     return [(state, None), (write_file(state, CONFIG2, config2_bytes(note[2])), None)]
         return [(state, None)]
     if op.kind == "fault":

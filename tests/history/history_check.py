@@ -773,7 +773,8 @@ class Run:
         """The checker's faults take no lock: a run that read while one struck may have
         read config.dat before it and config2.dat after, or loaded before it and
         written after. Such a reader's two files are checked each at its own moment,
-        and such a writer loads at one moment and writes at a later one."""
+        and such a writer loads at one moment, writes config.dat (and opens config2.dat)
+        at a later one and config2.dat at a later one still."""
         faults = [op for op in self.ops if op.kind == "fault"]
         for op in list(self.ops):
             if not any(f.inv <= op.ret and op.inv <= f.ret for f in faults):
@@ -786,6 +787,10 @@ class Run:
                 op.data["split"] = True
                 self.op("load-part", op.inv, op.ret, "unknown", op.label + " (its load)",
                         writer=op.oid)
+                if op.outcome != "refused":
+                    # Each file is one write, but a fault may fall between the two.
+                    op.data["rest"] = True
+                    self.ops.append(m.WriteRest(len(self.ops), op))
 
 
 def refusal_problem(err):

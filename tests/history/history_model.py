@@ -433,6 +433,26 @@ class Op:
         return f"#{self.oid} {self.label}"
 
 
+class WriteRest(Op):
+    """The second half of a writer that a checker's fault fell within: the writer wrote
+    config.dat and opened config2.dat at one moment; this writes config2.dat's bytes
+    into the file that open got, at a later one (the faults take no lock). It took
+    place when its writer did: its outcome is the writer's."""
+
+    def __init__(self, oid, writer):
+        super().__init__(oid, "write-rest", writer.inv, writer.ret, None,
+                         writer.label + " (config2.dat)", writer=writer)
+
+    @property
+    def outcome(self):
+        writer = self.data["writer"]
+        return writer.outcome if writer.outcome != "refused" else "none"
+
+    @outcome.setter
+    def outcome(self, value):
+        pass
+
+
 def writer_result(op, record):
     """The words a writer writes, given the record it loaded under the lock."""
     loaded, loaded2, words = record
@@ -492,7 +512,7 @@ def successors(op, state, done=frozenset()):
     remembers of it (a close's written words, for the diagnosis of its exit); none when it
     cannot have taken effect there."""
     if op.kind == "load-part":
-        return [(state, ("rec", op.data["writer"], read_record(state)))]
+        return [(state, [("rec", op.data["writer"], read_record(state))])]
     if op.kind in ("set", "reset", "import", "close"):
         if not op.ignore_lock and not lock_usable(state):
             return []
@@ -506,7 +526,20 @@ def successors(op, state, done=frozenset()):
             if record is None:
                 return []
         words = writer_result(op, record)
-        after = [write_pair(state, words)]
+        memos = [("wrote", op.oid, tuple(words))] if op.kind == "close" else []
+        if op.data.get("rest"):
+            # config.dat written, config2.dat opened (made if missing, as the open
+            # makes it) for its WriteRest to write.
+            first = write_file(state, CONFIG, config_bytes(words))
+            if file_bytes(first, CONFIG2) is None:
+                first = write_file(first, CONFIG2, b"")
+            entries, _, _, _ = unpack(first)
+            entry = entries.get(resolve(entries, CONFIG2))
+            memos.append(("half", op.oid, entry[1] if entry and entry[0] == "reg" else None,
+                          tuple(words)))
+            after = [first]
+        else:
+            after = [write_pair(state, words)]
         if op.any_subset:
             after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
         elif op.torn_allowed:
@@ -518,8 +551,18 @@ def successors(op, state, done=frozenset()):
             after += [write_file(state, CONFIG, new[:n]) for n in range(4, CONFIG_LENGTH, 4)]
             first = write_file(state, CONFIG, new)
             after += [write_file(first, CONFIG2, new2[:n]) for n in range(4, CONFIG2_LENGTH, 4)]
-        memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
-        return [(s, memo) for s in after]
+        return [(s, memos) for s in after]
+    if op.kind == "write-rest":
+        writer = op.data["writer"]
+        for note in done:
+            if isinstance(note, tuple) and note[0] == "half" and note[1] == writer.oid:
+                entries, inodes, read_only, no_inode = unpack(state)
+                if note[2] not in inodes:
+                    return [(state, [])]  # no name leads to that file any more
+                old, new = inodes[note[2]], config2_bytes(note[3])
+                inodes[note[2]] = new + old[len(new):]
+                return [(make_state(entries, inodes, read_only, no_inode), [])]
+        return []
     if op.kind == "read":
         record = read_record(state)
         if "check" in op.data:
@@ -531,12 +574,16 @@ def successors(op, state, done=frozenset()):
         for note in done:
             if isinstance(note, tuple) and note[0] in ("wrote", "dirty") and note[1] == op.data["close"]:
                 if op.exit_anyway:
-                    return [(state, None), (write_file(state, CONFIG2, config2_bytes(note[2])), None)]
+                    return [(state, []), (write_file(state, CONFIG2, config2_bytes(note[2])), [])]
         return [(state, None)]
     if op.kind == "fault":
         after = op.data["apply"](state)
         return [(after, None)] if after is not None else []
     raise ValueError(op.kind)
+
+
+def half_written(writer, done):
+    return any(isinstance(n, tuple) and n[0] == "half" and n[1] == writer.oid for n in done)
 
 
 def check(ops, start, final, budget=200000):
@@ -572,16 +619,21 @@ def check(ops, start, final, budget=200000):
                 if other.kind in WRITERS:
                     notes = frozenset(("dirty",) + n[1:] if isinstance(n, tuple) and n[0] == "wrote"
                                       else n for n in done)
-                for after, memo in successors(other, state, done):
+                for after, memos in successors(other, state, done):
                     work += 1
-                    config = (after, notes | {other.oid} | ({memo} if memo else set()))
+                    config = (after, notes | {other.oid} | set(memos or ()))
                     if config not in seen:
                         seen.add(config)
                         stack.append(config)
             if work > budget:
                 return False, ("search too large at", op, op.ret)
         if op.outcome == "unknown":
-            reached |= {(s, d) for s, d in configs if op.oid not in d}
+            # A killed writer's second half may be missing only where the torn state
+            # is allowed (or the writer never took place).
+            writer = op.data.get("writer") if op.kind == "write-rest" else None
+            reached |= {(s, d) for s, d in configs if op.oid not in d
+                        and (writer is None or not half_written(writer, d) or writer.torn_allowed
+                             or writer.any_subset or writer.mid_file)}
         del pending[op.oid]
         if not reached:
             return False, ("no order explains the end of", op, op.ret)

@@ -48,6 +48,16 @@ NO_INODE_LOCKED = m.make_state({**m.unpack(START)[0], m.LOCK: ("reg", 99)},
 def fault(oid, inv, ret, apply):
     return m.Op(oid, "fault", inv, ret, "ok", f"fault {oid}", apply=apply)
 
+IMPORTED = [0x42] * 16 + [1] * 24 + [2] * 8 + WORDS[48:50] + [7, 0, 0]
+
+
+def split_writer(outcome, *faults):
+    """An import that a fault fell within: its load, its config.dat and its
+    config2.dat each at a moment of their own."""
+    writer = op(0, "import", 0, 20, outcome, words=IMPORTED, split=True, rest=True)
+    return [writer, op(1, "load-part", 0, 20, "unknown", writer=0)] + list(faults) + [m.WriteRest(9, writer)]
+
+
 CASES = [
     # (what, operations, start, final state, judged fine, the torn state allowed)
     ("an acknowledged set is there", [op(0, "set", 0, 10, "ok", KEY_Z)], START, after(KEY_Z), True, False),
@@ -87,6 +97,19 @@ CASES = [
     ("the lock file removed on a folder out of inodes leaves its inode for the next",
      [fault(0, 0, 1, m.fault_unlink(m.LOCK, True)), op(1, "set", 5, 10, "ok", KEY_Z)], NO_INODE_LOCKED,
      m.write_pair(NO_INODE, with_changes(KEY_Z)), True, False),
+    ("config.dat made a link to config2.dat and emptied between an import's two writes",
+     split_writer("ok", fault(2, 5, 6, m.fault_put(m.CONFIG, "hard", m.CONFIG2)),
+                  fault(3, 7, 8, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.make_state({m.CONFIG: ("reg", 1), m.CONFIG2: ("reg", 1)}, {1: m.config2_bytes(IMPORTED)}), True, False),
+    ("an import beside a fault that left config2.dat out",
+     split_writer("ok", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), False, False),
+    ("a killed import beside a fault that left config2.dat out, torn not allowed",
+     split_writer("unknown", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), False, False),
+    ("a killed import beside a fault that left config2.dat out, torn allowed",
+     split_writer("unknown", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), True, True),
     ("a close keeps another writer's change to a field the player left alone",
      [op(0, "set", 0, 5, "ok", KEY_X), op(1, "close", 10, 20, "ok", shown=m.read_record(START), acts=KEY_Z)],
      START, after(KEY_X, KEY_Z), True, False),

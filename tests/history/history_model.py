@@ -29,8 +29,8 @@ What the model assumes, and cannot see:
   refused one (any other exit status) had no effect; a killed one took effect whole or
   not at all, before it was reaped. Only when no history fits that way does the check
   try again allowing a SIGKILLed writer to have left config.dat new and config2.dat old
-  (the save writes config.dat first): the one torn state the README admits, counted
-  apart. Under Wine a SIGTERM is as sudden as a SIGKILL.
+  (the save writes config.dat first), or a missing file its open made still empty:
+  the torn state the README admits, counted apart. Under Wine a SIGTERM is as sudden as a SIGKILL.
 - A lock file replaced by something unusable between a writer's last look at it and
   its write is not told apart from one replaced just after the write: the effect of
   the write is placed before the fault.
@@ -517,6 +517,11 @@ def successors(op, state, done=frozenset()):
         if not op.ignore_lock and not lock_usable(state):
             return []
         if one_file(state) and not op.one_file_ok:
+            # Through a dangling link, the two names are one only once the first open
+            # made the file: a sudden end before the save removes it again leaves it
+            # there, empty.
+            if op.torn_allowed and file_bytes(state, CONFIG) is None:
+                return [(write_file(state, CONFIG, b""), [])]
             return []
         record = read_record(state)
         if op.data.get("split"):

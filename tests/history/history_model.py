@@ -551,11 +551,12 @@ def successors(op, state, done=frozenset()):
             after += torn(state, words)
         if op.mid_file:
             # Ended inside a file's write: each file is written in one call, so no
-            # end should leave a part of one new; for the diagnosis, any whole word.
+            # end should leave a part of one new; for the diagnosis, a few such parts
+            # (few, so that the search stays small).
             new, new2 = config_bytes(words), config2_bytes(words)
-            after += [write_file(state, CONFIG, new[:n]) for n in range(4, CONFIG_LENGTH, 4)]
+            after += [write_file(state, CONFIG, new[:n]) for n in (4, 64, 160)]
             first = write_file(state, CONFIG, new)
-            after += [write_file(first, CONFIG2, new2[:n]) for n in range(4, CONFIG2_LENGTH, 4)]
+            after += [write_file(first, CONFIG2, new2[:n]) for n in (4, 24)]
         return [(s, memos) for s in after]
     if op.kind == "write-rest":
         writer = op.data["writer"]

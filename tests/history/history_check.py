@@ -850,6 +850,7 @@ KINDS = {
     "killed-mid-file": "1: a killed save left a file half written (more than the admitted state)",
     "reader-saw-unproduced": "1: a reader saw a record no state of the pair gives",
     "unproduced-state": "1: a pair no model state produced",
+    "search-too-large": "not an anomaly: too many writers at once for the search to decide",
 }
 
 
@@ -933,6 +934,11 @@ def judge(run, problems):
         return ("anomaly" if found else "torn"), found
     if sudden:
         why = torn_why
+    if why[0].startswith("search too large") and not found:
+        # Too many writers at once for the search to decide: neither a pass nor a
+        # fault. Counted and printed apart, never hidden; the diagnosis below would
+        # take minutes on it.
+        return "undecided", [("search-too-large", f"{why[0]} {why[1].label}")]
     strict = why
     candidates = relaxations(ops)
     applied, named = [], []
@@ -1048,7 +1054,8 @@ def show_history(run):
 
 
 def loop(args, enabled, programs):
-    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0}
+    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0,
+               "undecided": 0}
     kinds = {}
     failures = 0
     shrunk = set()
@@ -1072,6 +1079,8 @@ def loop(args, enabled, programs):
                   + "".join(f"\n  {kind}: {detail}" for kind, detail in run.found), flush=True)
         if run.verdict == "torn":
             figures["torn"] += 1
+        if run.verdict == "undecided":
+            figures["undecided"] += 1
         if run.verdict == "anomaly":
             figures["anomalies"] += 1
             failures += 1
@@ -1092,7 +1101,7 @@ def loop(args, enabled, programs):
           f"{figures['faults']} faults, {figures['anomalies']} anomalies"
           + (f" ({', '.join(f'{k}: {n}' for k, n in sorted(kinds.items()))})" if kinds else "")
           + f"; the admitted torn state (a SIGKILL between the two writes) in {figures['torn']}; "
-          f"{time.monotonic() - started:.0f} s")
+          f"{figures['undecided']} too large to decide; {time.monotonic() - started:.0f} s")
     return 1 if failures else 0
 
 

@@ -211,6 +211,10 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
     const CPatience patience;
     if (!session.Load(record, &patience))
         return Fail(err, HeldOpen(writes), kExitFailed);
+    // Out of descriptors, a file's defaults would pass for its settings.
+    if (!session.OutOfResources().empty())
+        return Fail(err, session.OutOfResources() + (writes ? "; nothing written" : ""),
+                    kExitFailed);
     if (writes && !session.Unreadable().empty())
         return Fail(err,
                     session.Unreadable() +

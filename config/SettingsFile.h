@@ -63,6 +63,9 @@ class SettingsFile {
     // is right for a missing or damaged file, but written back, those defaults
     // would replace saved settings that nobody could read.
     const std::string& WhyUnreadable() const { return m_whyUnreadable; }
+    // The read-mode open failed for want of the system's own resources (file
+    // descriptors, memory): nothing is known of the file, not even that it is damaged.
+    bool LackedResources() const { return m_lacked; }
     // Why this write-mode open, a write or the closing Finish failed, in words
     // ("Too many open files", "No space left on device"); empty when none did or
     // the file was held by another program (WasBusy). A refusal says it.
@@ -97,6 +100,7 @@ class SettingsFile {
     std::string m_whyUnreadable;
     std::string m_whyNotWritten;
     bool m_busy = false;
+    bool m_lacked = false;
     bool m_created = false;  // this open made the file
     bool m_finished = false; // Finish() saw a clean close
 #ifdef _WIN32

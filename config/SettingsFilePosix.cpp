@@ -93,6 +93,7 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
             m_whyUnreadable = kNotAFile;
         else if (m_fd < 0 && errno != ENOENT && errno != ENOTDIR)
             m_whyUnreadable = std::strerror(errno);
+        m_lacked = m_fd < 0 && (errno == EMFILE || errno == ENFILE || errno == ENOMEM);
         return;
     }
     m_signals = std::make_unique<SignalHold>();

@@ -67,6 +67,8 @@ SettingsFile::SettingsFile(const char* name, Mode mode)
         else if (!IsOpen() && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
                  !m_busy)
             m_whyUnreadable = Win32ErrorInWords(error);
+        m_lacked = !IsOpen() && (error == ERROR_TOO_MANY_OPEN_FILES ||
+                                 error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY);
     }
 }
 

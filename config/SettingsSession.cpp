@@ -24,6 +24,7 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
     for (;;) {
         record.Clear();
         m_unreadable.clear();
+        m_outOfResources.clear();
         {
             SettingsFile config("config.dat", SettingsFile::Mode::Read);
             record.ConfigLoaded = record.LoadConfig(config);
@@ -31,6 +32,8 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
             m_configUnreadable = !config.WhyUnreadable().empty();
             if (m_configUnreadable)
                 m_unreadable = UnreadableLine("config.dat", config.WhyUnreadable());
+            if (config.LackedResources())
+                m_outOfResources = m_unreadable;
         }
         {
             SettingsFile config2("config2.dat", SettingsFile::Mode::Read);
@@ -39,6 +42,8 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
             m_config2Unreadable = !config2.WhyUnreadable().empty();
             if (m_unreadable.empty() && m_config2Unreadable)
                 m_unreadable = UnreadableLine("config2.dat", config2.WhyUnreadable());
+            if (config2.LackedResources() && m_outOfResources.empty())
+                m_outOfResources = UnreadableLine("config2.dat", config2.WhyUnreadable());
         }
         record.DefaultWhatFailedToLoad();
         if ((!m_configBusy && !m_config2Busy) || !patience)

@@ -48,6 +48,10 @@ class CSettingsSession {
     // line naming it and why; empty when there was none. Missing, short and
     // wrong-version files are not among them: their defaults are what the game uses.
     std::string Unreadable() const;
+    // A settings file the last Load could not open for want of descriptors or memory,
+    // as one line naming it and why; empty when there was none. What it holds is
+    // unknown, so no reader may show its defaults as the file's settings.
+    const std::string& OutOfResources() const { return m_outOfResources; }
     // Which file the last Load found held open by another program to the end.
     bool ConfigHeld() const { return m_configBusy; }
     bool Config2Held() const { return m_config2Busy; }
@@ -89,6 +93,7 @@ class CSettingsSession {
   private:
     CFolderLock m_lock;
     std::string m_unreadable;
+    std::string m_outOfResources;
     // What the last Load met: a file held open by another program, and each file
     // that was there but could not be read.
     bool m_configBusy = false;

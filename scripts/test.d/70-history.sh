@@ -4,15 +4,15 @@
 # model; a failure prints its seed and shortest history. Longer runs: README, "History
 # checker".
 #
-# QV_HISTORY_EXPECT: "clean" fails this step on any anomaly. "finds" (for now) only
-# reports: the main this checker was written on still has the faults it was built to
-# find. Set it to clean once they are mended. QV_HISTORY_ARGS adds options (say,
-# --faults to leave one out, or --seed N to repeat a history).
+# QV_HISTORY_EXPECT: "clean" (the default) fails this step on any anomaly; "finds"
+# only reports, for a branch that still has a fault the checker finds. Every fault
+# kind is injected. QV_HISTORY_ARGS adds options (say, --faults to leave one out, or
+# --seed N to repeat a history).
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"
 cd "$ROOT"
 
-EXPECT="${QV_HISTORY_EXPECT:-finds}"
+EXPECT="${QV_HISTORY_EXPECT:-clean}"
 SECONDS_TO_RUN="${QV_HISTORY_SECONDS:-60}"
 
 cmake --build --preset native -j "${QV_JOBS:-$(nproc)}" \
@@ -26,7 +26,7 @@ if [ "$EXPECT" = clean ]; then
     exit "$status"
 fi
 if [ "$status" -eq 0 ]; then
-    log "history checker: no anomaly; if the faults it was built to find are mended, set QV_HISTORY_EXPECT=clean in $0"
+    log "history checker: no anomaly"
 else
-    log "history checker: anomalies found, as expected until they are mended (QV_HISTORY_EXPECT=finds)"
+    log "history checker: anomalies found; reported only (QV_HISTORY_EXPECT=$EXPECT)"
 fi

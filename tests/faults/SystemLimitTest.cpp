@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "config/ConfigData.h"
@@ -211,6 +212,60 @@ TEST(SystemLimits, EveryRefusalForWantOfDescriptorsSaysWhyInOneLine) {
             saveRefused = saveRefused || set.err.find("の保存に失敗しました") != std::string::npos;
         }
         EXPECT_TRUE(saveRefused) << "no limit reached the save";
+        return ChildVerdict();
+    });
+    EXPECT_EQ(status, 0) << "the child's failures are printed above";
+}
+
+// Readers under descriptors enough for some of their work: a settings file that could
+// not be opened for want of one is never shown as its defaults with exit status 0.
+// Whichever limit it is, a reader either shows what both files hold or stops with
+// one line that says why.
+TEST(SystemLimits, AReaderOutOfDescriptorsNeverShowsDefaultsForTheFiles) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to check a type";
+#endif
+    GameDir dir;
+    Bytes config(192, 0);
+    config[0] = 0x5A; // key.1.up Z, not its default
+    dir.Write("config.dat", config);
+    dir.Write("config2.dat", Config2(kDefaultFlags1 | 2u, 0)); // FullScreen 1
+    ASSERT_EQ(RunCfg({"get", "FullScreen"}).status, 0);        // the lock file is there
+    struct Case {
+        std::vector<std::string> args;
+        std::string whole; // standard output holds this when both files were read
+    };
+    const Case cases[] = {{{"get", "FullScreen"}, "1\n"},
+                          {{"get", "key.1.up"}, "0x5A"},
+                          {{"export"}, "\"Config2Loaded\": 1"},
+                          {{"export"}, "\"ConfigLoaded\": 1"}};
+    const int status = InChild([&] {
+        rlimit own;
+        getrlimit(RLIMIT_NOFILE, &own);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        for (const Case& c : cases) {
+            bool refused = false;
+            for (int spare = 0; spare < 8; ++spare) {
+                SCOPED_TRACE(c.args.back() + ", " + std::to_string(spare) +
+                             " descriptors to spare");
+                const rlimit few{static_cast<rlim_t>(lowestFree + spare), own.rlim_max};
+                setrlimit(RLIMIT_NOFILE, &few);
+                const CliResult run = RunCfg(c.args);
+                setrlimit(RLIMIT_NOFILE, &own);
+                if (run.status == qvcli::kExitOk) {
+                    EXPECT_NE(run.out.find(c.whole), std::string::npos) << run.out;
+                    EXPECT_EQ(run.err, "");
+                    break;
+                }
+                refused = true;
+                EXPECT_EQ(run.status, qvcli::kExitFailed);
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(LineCount(run.err), 1) << run.err;
+                EXPECT_NE(run.err.find("Too many open files"), std::string::npos) << run.err;
+            }
+            EXPECT_TRUE(refused) << "no limit was low enough";
+        }
         return ChildVerdict();
     });
     EXPECT_EQ(status, 0) << "the child's failures are printed above";

@@ -1,7 +1,8 @@
 // A slow disk for the history checker (history_check.py, fault "slow-write"): loaded
 // with LD_PRELOAD into a run, it lets every write to a .dat file take a few
-// milliseconds more, so that a SIGKILL the checker sends lands between two writes of
-// a save as often as anywhere else.
+// milliseconds more, so that a SIGKILL the checker sends lands between the writes of
+// config.dat and config2.dat as often as anywhere else. Each file is written in one
+// call, so the pause after the first call is the one moment a save can be cut in two.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>

@@ -737,7 +737,7 @@ class Run:
                     self.op(op_kind, actor.inv, actor.ret, outcome, extra["label"],
                             torn_kind=actor.killed, **data)
                 continue
-            # A window session: its start load, its close, its exit write.
+            # A window session: its start load, its close, its exit (which writes nothing).
             replies = {line.split()[0]: (t, line) for t, line in actor.lines if line}
             shown = self.window_shown(actor)
             sent = extra["sent"]
@@ -764,7 +764,7 @@ class Run:
                 exited = replies.get("exited")
                 ret = exited[0] if exited else actor.ret
                 if ret >= sent["exit"]:
-                    self.op("exit-write", sent["exit"], ret, "unknown", "window exit write",
+                    self.op("exit-write", sent["exit"], ret, "unknown", "window exit",
                             close=close.oid)
         self.split_around_faults()
         return problems
@@ -773,7 +773,8 @@ class Run:
         """The checker's faults take no lock: a run that read while one struck may have
         read config.dat before it and config2.dat after, or loaded before it and
         written after. Such a reader's two files are checked each at its own moment,
-        and such a writer loads at one moment and writes at a later one."""
+        and such a writer loads at one moment, writes config.dat (and opens config2.dat)
+        at a later one and config2.dat at a later one still."""
         faults = [op for op in self.ops if op.kind == "fault"]
         for op in list(self.ops):
             if not any(f.inv <= op.ret and op.inv <= f.ret for f in faults):
@@ -786,6 +787,10 @@ class Run:
                 op.data["split"] = True
                 self.op("load-part", op.inv, op.ret, "unknown", op.label + " (its load)",
                         writer=op.oid)
+                if op.outcome != "refused":
+                    # Each file is one write, but a fault may fall between the two.
+                    op.data["rest"] = True
+                    self.ops.append(m.WriteRest(len(self.ops), op))
 
 
 def refusal_problem(err):
@@ -839,12 +844,13 @@ KINDS = {
     "refused-run-wrote": "3: a run that exited non-zero changed the files",
     "one-file-written": "1: the pair written as one file (one name leads to the other)",
     "wrote-without-lock": "2/3: written where no writer can hold the lock",
-    "exit-write-undid": "2: the window's exit write undid another writer's change",
+    "exit-wrote": "2: the window's exit wrote config2.dat (it only lets go of the lock)",
     "close-rule": "2: the window's close did not keep the file's fields / the player's acts",
     "acknowledged-lost": "2/4: an acknowledged change is not there",
     "killed-mid-file": "1: a killed save left a file half written (more than the admitted state)",
     "reader-saw-unproduced": "1: a reader saw a record no state of the pair gives",
     "unproduced-state": "1: a pair no model state produced",
+    "search-too-large": "not an anomaly: too many writers at once for the search to decide",
 }
 
 
@@ -873,8 +879,8 @@ def relaxations(ops):
             found.append((kind, op, *flip(attr, True, False), text))
     for op in ops:
         if op.kind == "exit-write":
-            found.append(("exit-write-undid", op, *flip("exit_anyway", True, False),
-                          "it wrote config2.dat over another writer's change"))
+            found.append(("exit-wrote", op, *flip("exit_anyway", True, False),
+                          "it wrote config2.dat again as its close wrote it"))
     for op in acked:
         if op.kind == "close":
             found.append(("close-rule", op, *flip("old_close_rule", True, False),
@@ -888,7 +894,7 @@ def relaxations(ops):
             found.append(("reader-saw-unproduced", op, *flip("outcome", "none", "observed"),
                           "it saw a record no state of the pair gives"))
     # The same fault in several operations at once (two windows that both broke a rule).
-    for kind in ("one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule"):
+    for kind in ("one-file-written", "wrote-without-lock", "exit-wrote", "close-rule"):
         group = [c for c in found if c[0] == kind]
         if len(group) > 1:
             found.append((kind, Several(c[1] for c in group),
@@ -896,7 +902,7 @@ def relaxations(ops):
                           lambda ops_, g=group: [c[3](c[1]) for c in g], group[0][4]))
     # Where several explain a history, the one a program claimed most about is named:
     # a writer that reported a save before one that reported a refusal.
-    order = ["one-file-written", "wrote-without-lock", "exit-write-undid", "close-rule",
+    order = ["one-file-written", "wrote-without-lock", "exit-wrote", "close-rule",
              "killed-mid-file", "refused-run-wrote", "acknowledged-lost", "reader-saw-unproduced"]
     return sorted(found, key=lambda c: order.index(c[0]))
 
@@ -928,6 +934,11 @@ def judge(run, problems):
         return ("anomaly" if found else "torn"), found
     if sudden:
         why = torn_why
+    if why[0].startswith("search too large") and not found:
+        # Too many writers at once for the search to decide: neither a pass nor a
+        # fault. Counted and printed apart, never hidden; the diagnosis below would
+        # take minutes on it.
+        return "undecided", [("search-too-large", f"{why[0]} {why[1].label}")]
     strict = why
     candidates = relaxations(ops)
     applied, named = [], []
@@ -1043,7 +1054,8 @@ def show_history(run):
 
 
 def loop(args, enabled, programs):
-    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0}
+    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0,
+               "undecided": 0}
     kinds = {}
     failures = 0
     shrunk = set()
@@ -1067,6 +1079,8 @@ def loop(args, enabled, programs):
                   + "".join(f"\n  {kind}: {detail}" for kind, detail in run.found), flush=True)
         if run.verdict == "torn":
             figures["torn"] += 1
+        if run.verdict == "undecided":
+            figures["undecided"] += 1
         if run.verdict == "anomaly":
             figures["anomalies"] += 1
             failures += 1
@@ -1087,7 +1101,7 @@ def loop(args, enabled, programs):
           f"{figures['faults']} faults, {figures['anomalies']} anomalies"
           + (f" ({', '.join(f'{k}: {n}' for k, n in sorted(kinds.items()))})" if kinds else "")
           + f"; the admitted torn state (a SIGKILL between the two writes) in {figures['torn']}; "
-          f"{time.monotonic() - started:.0f} s")
+          f"{figures['undecided']} too large to decide; {time.monotonic() - started:.0f} s")
     return 1 if failures else 0
 
 

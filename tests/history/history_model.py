@@ -29,16 +29,18 @@ What the model assumes, and cannot see:
   refused one (any other exit status) had no effect; a killed one took effect whole or
   not at all, before it was reaped. Only when no history fits that way does the check
   try again allowing a SIGKILLed writer to have left config.dat new and config2.dat old
-  (the save writes config.dat first): the one torn state the README admits, counted
-  apart. Under Wine a SIGTERM is as sudden as a SIGKILL.
+  (the save writes config.dat first), or a missing file its open made still empty:
+  the torn state the README admits, counted apart. Under Wine a SIGTERM is as sudden as a SIGKILL.
 - A lock file replaced by something unusable between a writer's last look at it and
   its write is not told apart from one replaced just after the write: the effect of
   the write is placed before the fault.
 - The window's close: a field the player acted on takes the window's value, every
   other field the file's value at close; a file that does not load at close is based
-  on what the window showed (its start load) instead. The exit-time write of
-  config2.dat must change nothing: after a clean close it writes what the close wrote,
-  under the same lock.
+  on what the window showed (its start load) instead. The window's exit writes
+  nothing: it only lets go of the lock its close kept.
+- A folder out of inodes stays so until the checker removes something or renames
+  over it; from then on it is taken to have room for every file a run makes (the
+  model counts no inodes).
 - The trailing word of config2.dat is written as 0, as this store writes it.
 """
 import struct
@@ -325,12 +327,26 @@ def observable(state):
 # Each takes what the call reported (True: it worked), and gives None where the state
 # could not have given that report.
 
+def frees_inode(entries, name):
+    """Whether `name` going (removed, or renamed over) frees an inode: a link, a FIFO,
+    a folder, or the last name of a regular file."""
+    entry = entries.get(name)
+    if entry is None:
+        return False
+    return entry[0] != "reg" or sum(1 for other in entries.values() if other == entry) == 1
+
+
 def fault_unlink(name, worked):
     def apply(state):
         entries, inodes, read_only, no_inode = unpack(state)
         # Any run makes a missing lock file; the model does not follow that.
         if name != LOCK and (name in entries) != worked:
             return None
+        # On a folder out of inodes, what goes leaves one for the next file made. The
+        # lock file, which the model does not follow, may hold one too: its removal
+        # always counts.
+        if worked and (name == LOCK or frees_inode(entries, name)):
+            no_inode = False
         entries.pop(name, None)
         return make_state(entries, inodes, read_only, no_inode)
     return apply
@@ -343,6 +359,8 @@ def fault_put(name, kind, ref=None, data=None, worked=True):
         if not worked:
             return state
         entries, inodes, read_only, no_inode = unpack(state)
+        if frees_inode(entries, name) or name == LOCK:
+            no_inode = False  # renamed over: the old one's inode is free
         if kind == "reg":
             number = max(inodes, default=0) + 1
             inodes[number] = data
@@ -415,6 +433,26 @@ class Op:
         return f"#{self.oid} {self.label}"
 
 
+class WriteRest(Op):
+    """The second half of a writer that a checker's fault fell within: the writer wrote
+    config.dat and opened config2.dat at one moment; this writes config2.dat's bytes
+    into the file that open got, at a later one (the faults take no lock). It took
+    place when its writer did: its outcome is the writer's."""
+
+    def __init__(self, oid, writer):
+        super().__init__(oid, "write-rest", writer.inv, writer.ret, None,
+                         writer.label + " (config2.dat)", writer=writer)
+
+    @property
+    def outcome(self):
+        writer = self.data["writer"]
+        return writer.outcome if writer.outcome != "refused" else "none"
+
+    @outcome.setter
+    def outcome(self, value):
+        pass
+
+
 def writer_result(op, record):
     """The words a writer writes, given the record it loaded under the lock."""
     loaded, loaded2, words = record
@@ -471,14 +509,19 @@ def torn(state, words):
 
 def successors(op, state, done=frozenset()):
     """The states right after `op` took effect on `state`, each with what the search
-    remembers of it (a close's written words, for an exit-time write); none when it
+    remembers of it (a close's written words, for the diagnosis of its exit); none when it
     cannot have taken effect there."""
     if op.kind == "load-part":
-        return [(state, ("rec", op.data["writer"], read_record(state)))]
+        return [(state, [("rec", op.data["writer"], read_record(state))])]
     if op.kind in ("set", "reset", "import", "close"):
         if not op.ignore_lock and not lock_usable(state):
             return []
         if one_file(state) and not op.one_file_ok:
+            # Through a dangling link, the two names are one only once the first open
+            # made the file: a sudden end before the save removes it again leaves it
+            # there, empty.
+            if op.torn_allowed and file_bytes(state, CONFIG) is None:
+                return [(write_file(state, CONFIG, b""), [])]
             return []
         record = read_record(state)
         if op.data.get("split"):
@@ -488,38 +531,65 @@ def successors(op, state, done=frozenset()):
             if record is None:
                 return []
         words = writer_result(op, record)
-        after = [write_pair(state, words)]
+        memos = [("wrote", op.oid, tuple(words))] if op.kind == "close" else []
+        if op.data.get("rest"):
+            # config.dat written, config2.dat opened (made if missing, as the open
+            # makes it) for its WriteRest to write.
+            first = write_file(state, CONFIG, config_bytes(words))
+            if file_bytes(first, CONFIG2) is None:
+                first = write_file(first, CONFIG2, b"")
+            entries, _, _, _ = unpack(first)
+            entry = entries.get(resolve(entries, CONFIG2))
+            memos.append(("half", op.oid, entry[1] if entry and entry[0] == "reg" else None,
+                          tuple(words)))
+            after = [first]
+        else:
+            after = [write_pair(state, words)]
         if op.any_subset:
             after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
         elif op.torn_allowed:
             after += torn(state, words)
         if op.mid_file:
-            # Ended inside a file's writes: the store writes config.dat in three pieces
-            # (64, 96, 32 bytes) and config2.dat in three (4, 20, 4).
+            # Ended inside a file's write: each file is written in one call, so no
+            # end should leave a part of one new; for the diagnosis, a few such parts
+            # (few, so that the search stays small).
             new, new2 = config_bytes(words), config2_bytes(words)
-            after += [write_file(state, CONFIG, new[:n]) for n in (64, 160)]
-            done = write_file(state, CONFIG, new)
-            after += [write_file(done, CONFIG2, new2[:n]) for n in (4, 24)]
-        memo = ("wrote", op.oid, tuple(words)) if op.kind == "close" else None
-        return [(s, memo) for s in after]
+            after += [write_file(state, CONFIG, new[:n]) for n in (4, 64, 160)]
+            first = write_file(state, CONFIG, new)
+            after += [write_file(first, CONFIG2, new2[:n]) for n in (4, 24)]
+        return [(s, memos) for s in after]
+    if op.kind == "write-rest":
+        writer = op.data["writer"]
+        for note in done:
+            if isinstance(note, tuple) and note[0] == "half" and note[1] == writer.oid:
+                entries, inodes, read_only, no_inode = unpack(state)
+                if note[2] not in inodes:
+                    return [(state, [])]  # no name leads to that file any more
+                old, new = inodes[note[2]], config2_bytes(note[3])
+                inodes[note[2]] = new + old[len(new):]
+                return [(make_state(entries, inodes, read_only, no_inode), [])]
+        return []
     if op.kind == "read":
         record = read_record(state)
         if "check" in op.data:
             return [(state, None)] if op.data["check"](record) else []
         return [(state, None)] if sees(op.data["seen"], record, op.data.get("part")) else []
     if op.kind == "exit-write":
-        # After a clean close, under the lock that close kept: it may write config2.dat
-        # again as the close wrote it, but only while no writer came between (the
-        # only change it may put back is one made without the lock, by a fault).
+        # The window's exit writes nothing. Only the diagnosis (exit_anyway) lets it
+        # write config2.dat again as its close wrote it, to name an exit that does.
         for note in done:
             if isinstance(note, tuple) and note[0] in ("wrote", "dirty") and note[1] == op.data["close"]:
-                if note[0] == "wrote" or op.exit_anyway:
-                    return [(state, None), (write_file(state, CONFIG2, config2_bytes(note[2])), None)]
+                if op.exit_anyway:
+                    return [(state, []), (write_file(state, CONFIG2, config2_bytes(note[2])), [])]
         return [(state, None)]
     if op.kind == "fault":
         after = op.data["apply"](state)
         return [(after, None)] if after is not None else []
     raise ValueError(op.kind)
+
+
+def half_written(writer, done):
+    return any(isinstance(n, tuple) and n[0] == "half" and n[1] == writer.oid for n in done)
 
 
 def check(ops, start, final, budget=200000):
@@ -555,16 +625,21 @@ def check(ops, start, final, budget=200000):
                 if other.kind in WRITERS:
                     notes = frozenset(("dirty",) + n[1:] if isinstance(n, tuple) and n[0] == "wrote"
                                       else n for n in done)
-                for after, memo in successors(other, state, done):
+                for after, memos in successors(other, state, done):
                     work += 1
-                    config = (after, notes | {other.oid} | ({memo} if memo else set()))
+                    config = (after, notes | {other.oid} | set(memos or ()))
                     if config not in seen:
                         seen.add(config)
                         stack.append(config)
             if work > budget:
                 return False, ("search too large at", op, op.ret)
         if op.outcome == "unknown":
-            reached |= {(s, d) for s, d in configs if op.oid not in d}
+            # A killed writer's second half may be missing only where the torn state
+            # is allowed (or the writer never took place).
+            writer = op.data.get("writer") if op.kind == "write-rest" else None
+            reached |= {(s, d) for s, d in configs if op.oid not in d
+                        and (writer is None or not half_written(writer, d) or writer.torn_allowed
+                             or writer.any_subset or writer.mid_file)}
         del pending[op.oid]
         if not reached:
             return False, ("no order explains the end of", op, op.ret)

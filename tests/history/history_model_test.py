@@ -40,6 +40,23 @@ def seen(state):
 
 DANGLING = m.make_state({m.CONFIG2: ("sym", m.CONFIG)}, {})
 READ_ONLY = m.make_state(dict(m.unpack(START)[0]), dict(m.unpack(START)[1]), read_only=True)
+NO_INODE = m.make_state(dict(m.unpack(START)[0]), dict(m.unpack(START)[1]), no_inode=True)
+NO_INODE_LOCKED = m.make_state({**m.unpack(START)[0], m.LOCK: ("reg", 99)},
+                               {**m.unpack(START)[1], 99: b""}, no_inode=True)
+
+
+def fault(oid, inv, ret, apply):
+    return m.Op(oid, "fault", inv, ret, "ok", f"fault {oid}", apply=apply)
+
+IMPORTED = [0x42] * 16 + [1] * 24 + [2] * 8 + WORDS[48:50] + [7, 0, 0]
+
+
+def split_writer(outcome, *faults):
+    """An import that a fault fell within: its load, its config.dat and its
+    config2.dat each at a moment of their own."""
+    writer = op(0, "import", 0, 20, outcome, words=IMPORTED, split=True, rest=True)
+    return [writer, op(1, "load-part", 0, 20, "unknown", writer=0)] + list(faults) + [m.WriteRest(9, writer)]
+
 
 CASES = [
     # (what, operations, start, final state, judged fine, the torn state allowed)
@@ -72,16 +89,42 @@ CASES = [
      m.write_pair(DANGLING, with_changes(KEY_Z, DANGLING)), False, False),
     ("a set through a link to the missing other file is refused",
      [op(0, "set", 0, 10, "refused", KEY_Z)], DANGLING, DANGLING, True, False),
+    ("a killed set through a link to the missing other file left the file it made, torn not allowed",
+     [op(0, "set", 0, 10, "unknown", KEY_Z)], DANGLING, m.write_file(DANGLING, m.CONFIG, b""), False, False),
+    ("a killed set through a link to the missing other file left the file it made, torn allowed",
+     [op(0, "set", 0, 10, "unknown", KEY_Z)], DANGLING, m.write_file(DANGLING, m.CONFIG, b""), True, True),
     ("a close that saved where no lock file can be made",
      [op(0, "close", 0, 10, "ok", shown=m.read_record(START), acts=KEY_Z)], READ_ONLY,
      m.write_pair(READ_ONLY, with_changes(KEY_Z)), False, False),
+    ("a set that made a lock file where no inode was left",
+     [op(0, "set", 0, 10, "ok", KEY_Z)], NO_INODE, m.write_pair(NO_INODE, with_changes(KEY_Z)), False, False),
+    ("the lock file removed on a folder out of inodes leaves its inode for the next",
+     [fault(0, 0, 1, m.fault_unlink(m.LOCK, True)), op(1, "set", 5, 10, "ok", KEY_Z)], NO_INODE_LOCKED,
+     m.write_pair(NO_INODE, with_changes(KEY_Z)), True, False),
+    ("config.dat made a link to config2.dat and emptied between an import's two writes",
+     split_writer("ok", fault(2, 5, 6, m.fault_put(m.CONFIG, "hard", m.CONFIG2)),
+                  fault(3, 7, 8, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.make_state({m.CONFIG: ("reg", 1), m.CONFIG2: ("reg", 1)}, {1: m.config2_bytes(IMPORTED)}), True, False),
+    ("an import beside a fault that left config2.dat out",
+     split_writer("ok", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), False, False),
+    ("a killed import beside a fault that left config2.dat out, torn not allowed",
+     split_writer("unknown", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), False, False),
+    ("a killed import beside a fault that left config2.dat out, torn allowed",
+     split_writer("unknown", fault(2, 5, 6, m.fault_truncate(m.CONFIG, 0, True))), START,
+     m.write_pair(START, IMPORTED, (m.CONFIG,)), True, True),
     ("a close keeps another writer's change to a field the player left alone",
      [op(0, "set", 0, 5, "ok", KEY_X), op(1, "close", 10, 20, "ok", shown=m.read_record(START), acts=KEY_Z)],
      START, after(KEY_X, KEY_Z), True, False),
-    ("an exit write that undid another writer's config2.dat",
+    ("an exit that put back config2.dat over another writer's change",
      [op(0, "close", 0, 5, "ok", shown=m.read_record(START), acts=LOG_ON), op(1, "set", 10, 15, "ok", [("flag", 2, 3, 1, 0)]),
       op(2, "exit-write", 20, 25, "unknown", close=0)], START, after(LOG_ON), False, False),
-    ("an exit write after a close, nobody between",
+    ("an exit that wrote config2.dat again over a fault's change",
+     [op(0, "close", 0, 5, "ok", shown=m.read_record(START), acts=LOG_ON),
+      fault(1, 10, 15, m.fault_truncate(m.CONFIG2, 0, True)),
+      op(2, "exit-write", 20, 25, "unknown", close=0)], START, after(LOG_ON), False, False),
+    ("an exit after a close, nobody between",
      [op(0, "close", 0, 5, "ok", shown=m.read_record(START), acts=LOG_ON),
       op(1, "exit-write", 20, 25, "unknown", close=0)], START, after(LOG_ON), True, False),
 ]

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 #include "config/SettingsFile.h"
 
@@ -20,10 +19,10 @@ bool RoomForOne(SettingsFile& file, std::size_t length, std::string& why) {
         why = "the file-size limit (ulimit -f) is below its " + std::to_string(length) + " bytes";
         return false;
     }
+    // Reserved even where the file is long enough: a file of full length may still lack
+    // its blocks (a sparse one, all zeros), and a write into a hole takes new blocks.
+    // Where the blocks are there, the reservation takes none.
     const int fd = file.Descriptor();
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_size >= static_cast<off_t>(length))
-        return true; // written in place: no new block needed
     int reserved;
     do {
         // FALLOC_FL_KEEP_SIZE: the blocks without the length, so the file reads as it

@@ -29,15 +29,15 @@ bool DiskSpace(ULONGLONG& freeForUs, ULONGLONG& unit) {
 }
 
 // The bytes `ask`'s file must gain for its write, in whole units of `unit`: none when
-// it is written in place or into units it has.
+// it is written into units it has. By what the file has, not by its length: a file of
+// full length may lack its units (a sparse one, all zeros; under Wine the allocation is
+// the Unix file's blocks), and its write takes new ones.
 ULONGLONG Growth(const WriteRoomAsk& ask, ULONGLONG unit) {
     FILE_STANDARD_INFO standard;
     if (!GetFileInformationByHandleEx(ask.file.Handle(), FileStandardInfo, &standard,
                                       sizeof standard))
         return 0; // cannot tell: the write says
     const ULONGLONG length = ask.length;
-    if (static_cast<ULONGLONG>(standard.EndOfFile.QuadPart) >= length)
-        return 0;
     const ULONGLONG has = static_cast<ULONGLONG>(standard.AllocationSize.QuadPart);
     const ULONGLONG needs = (length + unit - 1) / unit * unit;
     return needs > has ? needs - has : 0;

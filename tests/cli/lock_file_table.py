@@ -245,7 +245,8 @@ def full_disk_through_dangling_link():
 
 CONFIG = bytes(192)
 CONFIG2 = (995).to_bytes(4, "little") + bytes(24)
-# A small disk's rows: the two files' bytes, the pages left free, the files of which
+# A small disk's rows: the two files' bytes (a number: a file of that length without
+# blocks), the pages left free, the files of which
 # the line must name one (either file of a pair that cannot both grow is the one
 # without room). One empty file on a full disk needs a block the disk has not got; two
 # empty files with one free page each fit alone, but not both (the first write would
@@ -254,6 +255,9 @@ TIGHT_DISKS = [
     ("config.dat empty, disk full", b"", CONFIG2, 0, ["config.dat"]),
     ("config2.dat empty, disk full", CONFIG, b"", 0, ["config2.dat"]),
     ("both empty, room for one file only", b"", b"", 1, ["config.dat", "config2.dat"]),
+    # Full length, but no blocks: a write into the holes needs blocks all the same.
+    ("config.dat full length without blocks, disk full", 192, CONFIG2, 0, ["config.dat"]),
+    ("config2.dat full length without blocks, disk full", CONFIG, 28, 0, ["config2.dat"]),
 ]
 
 
@@ -281,10 +285,12 @@ def full_disk_with_files_to_grow():
             for row, config, config2, free, named in TIGHT_DISKS:
                 for name in os.listdir(system):
                     os.remove(f"{system}/{name}")
-                with open(f"{system}/config.dat", "wb") as f:
-                    f.write(config)
-                with open(f"{system}/config2.dat", "wb") as f:
-                    f.write(config2)
+                for name, content in (("config.dat", config), ("config2.dat", config2)):
+                    with open(f"{system}/{name}", "wb") as f:
+                        if isinstance(content, int):
+                            f.truncate(content)  # that length, as a hole
+                        else:
+                            f.write(content)
                 open(f"{system}/quorvel-cfg.lock", "wb").close()  # made before the disk fills
                 leave_free(system, free)
                 before = {n: open(f"{system}/{n}", "rb").read() for n in ("config.dat", "config2.dat")}

@@ -44,6 +44,12 @@ void Press(const std::vector<WORD>& chord) {
         SendKeyUp(*key);
 }
 
+// Whether every key sent so far has been taken from this thread's queue. The modal
+// loop must take them: a key pumped past it would skip the window's own key handling.
+bool KeysHandled() {
+    return HIWORD(::GetQueueStatus(QS_KEY)) == 0;
+}
+
 // Steps: Ctrl+Tab and Ctrl+PgDn, then the selected tab of *mainWindow (read when the step
 // runs) into *selected.
 void AddPageKeySteps(ModalDriver& driver, const HWND* mainWindow, int* selected) {
@@ -55,10 +61,8 @@ void AddPageKeySteps(ModalDriver& driver, const HWND* mainWindow, int* selected)
             [] {
                 SendChord({VK_CONTROL, VK_NEXT});
             })
-        .Do("look", [mainWindow, selected] {
-            PumpPending();
-            *selected = SelectedTab(*mainWindow);
-        });
+        .WaitFor("the keys handled", KeysHandled)
+        .Do("look", [mainWindow, selected] { *selected = SelectedTab(*mainWindow); });
 }
 
 // Whether the keyboard focus is somewhere the player can see it.
@@ -109,9 +113,9 @@ TEST_F(MainWindowTest, TheFirstFocusIsTheTabControlWhereEnterAndSpaceChangeNothi
                      })
             .Do("note the focus", [&] { firstFocus = ::GetDlgCtrlID(::GetFocus()); })
             .Do("press", [&] { SendKeyPress(c.key); })
+            .WaitFor("the key handled", KeysHandled)
             .Do("look",
                 [&] {
-                    PumpPending();
                     open = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
                     // A page stores into the record only at the close: after the close below,
                     // config2.dat shows what the pages held.
@@ -183,8 +187,8 @@ TEST_F(MainWindowTest, CtrlTabAndCtrlPageKeysReachEveryPageFromAPagesControl) {
             for (int press = 1; press <= CDlgMain::kPageCount; ++press) {
                 const std::string where = from + ", press " + std::to_string(press);
                 m_driver.Do(where, [chord = c.chord] { Press(chord); });
+                m_driver.WaitFor("the keys handled", KeysHandled);
                 m_driver.Do("look", [&, where] {
-                    PumpPending();
                     seen.push_back(
                         {where, SelectedTab(m_dlg.m_hWnd), ShownPages(m_dlg), FocusShows()});
                 });

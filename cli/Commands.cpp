@@ -211,6 +211,10 @@ int CarryOutUnderTheLock(const Command& command, std::ostream& out, std::ostream
     const CPatience patience;
     if (!session.Load(record, &patience))
         return Fail(err, HeldOpen(writes), kExitFailed);
+    // A record of a save that is not whole says nothing of the pair; a writer's save
+    // replaces it.
+    if (!session.PendingNote().empty())
+        err << kProgram << ": 警告: " << session.PendingNote() << "\n";
     // Out of descriptors, a file's defaults would pass for its settings.
     if (!session.OutOfResources().empty())
         return Fail(err, session.OutOfResources() + (writes ? "; nothing written" : ""),

@@ -134,16 +134,48 @@ std::int32_t CConfigData::SaveConfig2() const {
     return SaveConfig2(file);
 }
 
+void CConfigData::ConfigImage(unsigned char (&bytes)[kConfigLength]) const {
+    static_assert(sizeof KeyAssign + sizeof PadButtonAssign + sizeof PlayerAssign == kConfigLength,
+                  "config.dat is the three blocks");
+    std::memcpy(bytes, KeyAssign, sizeof KeyAssign);
+    std::memcpy(bytes + sizeof KeyAssign, PadButtonAssign, sizeof PadButtonAssign);
+    std::memcpy(bytes + sizeof KeyAssign + sizeof PadButtonAssign, PlayerAssign,
+                sizeof PlayerAssign);
+}
+
+void CConfigData::Config2Image(unsigned char (&bytes)[kConfig2Length]) const {
+    const std::uint32_t words[7] = {kConfig2Version, flags1, flags2,         extra1,
+                                    extra2,          extra3, kConfig2Trailer};
+    static_assert(sizeof words == kConfig2Length, "config2.dat is seven words");
+    std::memcpy(bytes, words, sizeof words);
+}
+
+void CConfigData::LoadImages(const unsigned char (&config)[kConfigLength],
+                             const unsigned char (&config2)[kConfig2Length]) {
+    std::memcpy(KeyAssign, config, sizeof KeyAssign);
+    std::memcpy(PadButtonAssign, config + sizeof KeyAssign, sizeof PadButtonAssign);
+    std::memcpy(PlayerAssign, config + sizeof KeyAssign + sizeof PadButtonAssign,
+                sizeof PlayerAssign);
+    ConfigLoaded = 1;
+    std::uint32_t words[7];
+    std::memcpy(words, config2, sizeof words);
+    Config2Loaded = words[0] == kConfig2Version ? 1 : 0;
+    if (Config2Loaded) {
+        flags1 = words[1];
+        flags2 = words[2];
+        extra1 = words[3];
+        extra2 = words[4];
+        extra3 = words[5];
+    }
+}
+
 std::int32_t CConfigData::SaveConfig(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     // One write for the whole file: a run killed in the middle leaves the file as it
     // was or wholly new, never new keys beside old pad buttons.
-    unsigned char bytes[sizeof KeyAssign + sizeof PadButtonAssign + sizeof PlayerAssign];
-    std::memcpy(bytes, KeyAssign, sizeof KeyAssign);
-    std::memcpy(bytes + sizeof KeyAssign, PadButtonAssign, sizeof PadButtonAssign);
-    std::memcpy(bytes + sizeof KeyAssign + sizeof PadButtonAssign, PlayerAssign,
-                sizeof PlayerAssign);
+    unsigned char bytes[kConfigLength];
+    ConfigImage(bytes);
     return file.WriteExactly(bytes, sizeof bytes) && file.Finish() ? 1 : 0;
 }
 
@@ -151,9 +183,9 @@ std::int32_t CConfigData::SaveConfig2(SettingsFile& file) const {
     if (!file.IsOpen())
         return 0;
     // One write for the whole file, as SaveConfig does.
-    const std::uint32_t words[7] = {kConfig2Version, flags1, flags2,         extra1,
-                                    extra2,          extra3, kConfig2Trailer};
-    return file.WriteExactly(words, sizeof words) && file.Finish() ? 1 : 0;
+    unsigned char bytes[kConfig2Length];
+    Config2Image(bytes);
+    return file.WriteExactly(bytes, sizeof bytes) && file.Finish() ? 1 : 0;
 }
 
 // ---- defaults -------------------------------------------------------------------

@@ -87,6 +87,13 @@ class CConfigData {
     std::int32_t LoadConfig2(SettingsFile& file);
     std::int32_t SaveConfig(SettingsFile& file) const;
     std::int32_t SaveConfig2(SettingsFile& file) const;
+    // The bytes a save writes from offset 0 of each file.
+    void ConfigImage(unsigned char (&bytes)[kConfigLength]) const;
+    void Config2Image(unsigned char (&bytes)[kConfig2Length]) const;
+    // Both files as whole images of those lengths, as their loads read them: sets
+    // ConfigLoaded, and Config2Loaded when the version is right.
+    void LoadImages(const unsigned char (&config)[kConfigLength],
+                    const unsigned char (&config2)[kConfig2Length]);
     // After the loads have set ConfigLoaded and Config2Loaded: the defaults of each
     // file that failed. A partial read of config.dat is not trusted at all.
     void DefaultWhatFailedToLoad();

@@ -33,8 +33,9 @@ class SettingsFile {
     SettingsFile(const char* name, Mode mode);
     // Closes the file. A written file that this open created and that was not
     // finished cleanly is removed again: a failed first save leaves no empty or
-    // half file behind for the game to trip over. A file that was there before
-    // keeps whatever the writes put into it.
+    // half file behind for the game to trip over. Only that very file goes: one that
+    // another program put under the name meanwhile stays. A file that was there
+    // before keeps whatever the writes put into it.
     ~SettingsFile();
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
@@ -46,10 +47,14 @@ class SettingsFile {
     // True only when all `size` bytes moved.
     bool ReadExactly(void* buffer, std::size_t size);
     bool WriteExactly(const void* buffer, std::size_t size);
-    // Ends a save after its last write: closes the file and says whether the
-    // system took it. Network and FUSE file systems report lost writes only when
-    // the file is closed, so a failed close is a failed save.
+    // Ends a save after its last write: flushes the file to the disk, closes it and
+    // says whether the system took it. A save is reported only once it would survive
+    // a power cut; network and FUSE file systems report lost writes only when the
+    // file is closed, so a failed close is a failed save.
     bool Finish();
+    // This write-mode open made the file: its name is new in the folder, which the
+    // save flushes too.
+    bool Created() const { return m_created; }
 
     // The open was refused only because another program held the file (Windows
     // opens it unshared, as the game does). Such a failure says nothing about the
@@ -103,6 +108,10 @@ class SettingsFile {
     bool m_lacked = false;
     bool m_created = false;  // this open made the file
     bool m_finished = false; // Finish() saw a clean close
+    // What this open made (m_created), so that only that file is ever removed: the
+    // volume and file id on Windows, the device and inode on POSIX.
+    unsigned long long m_madeOn = 0;
+    unsigned long long m_madeId = 0;
 #ifdef _WIN32
     void* m_handle;
 #else

@@ -110,6 +110,11 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
         const std::string target = ThroughLinks(m_path);
         m_fd = OpenRegular(target, O_WRONLY | O_CREAT | O_EXCL, notAFile);
         m_created = m_fd >= 0;
+        struct stat made;
+        if (m_created && ::fstat(m_fd, &made) == 0) {
+            m_madeOn = made.st_dev;
+            m_madeId = made.st_ino;
+        }
         if (m_created)
             m_path = target;
         if (m_fd < 0 && errno != EEXIST)
@@ -121,7 +126,13 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
 
 SettingsFile::~SettingsFile() {
     Close();
-    if (m_created && !m_finished)
+    if (!m_created || m_finished)
+        return;
+    // The name may lead elsewhere by now (the game saving, a backup put back): what
+    // this open made is removed, never what replaced it.
+    struct stat named;
+    if (::lstat(m_path.c_str(), &named) == 0 && named.st_dev == m_madeOn &&
+        named.st_ino == m_madeId)
         ::unlink(m_path.c_str());
 }
 
@@ -162,6 +173,11 @@ bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {
 }
 
 bool SettingsFile::Finish() {
+    // EINVAL: a file system without fsync (some FUSE ones) has nothing more to give.
+    if (IsOpen() && ::fsync(m_fd) != 0 && errno != EINVAL) {
+        m_whyNotWritten = std::strerror(errno);
+        return false; // closed by the destructor, which removes a file this open made
+    }
     m_finished = Close();
     if (!m_finished && m_whyNotWritten.empty())
         m_whyNotWritten = std::strerror(errno);

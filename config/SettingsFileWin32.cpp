@@ -24,6 +24,25 @@ HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
     return file;
 }
 
+unsigned long long FileId(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+// Whether `path` still leads to the file `made` describes: another program may have
+// put its own file under the name since, which is not ours to remove.
+bool IsStillNamed(const std::string& path, unsigned long long volume, unsigned long long id) {
+    HANDLE named =
+        CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool same = GetFileInformationByHandle(named, &info) &&
+                      info.dwVolumeSerialNumber == volume && FileId(info) == id;
+    CloseHandle(named);
+    return same;
+}
+
 } // namespace
 
 SettingsFile::SettingsFile(const char* name, Mode mode)
@@ -42,6 +61,11 @@ SettingsFile::SettingsFile(const char* name, Mode mode)
             if (!IsOpen() && GetLastError() == ERROR_FILE_EXISTS)
                 m_handle = OpenForWriting(m_path, OPEN_ALWAYS);
             m_created = IsOpen();
+            BY_HANDLE_FILE_INFORMATION made;
+            if (m_created && GetFileInformationByHandle(m_handle, &made)) {
+                m_madeOn = made.dwVolumeSerialNumber;
+                m_madeId = FileId(made);
+            }
         }
     }
     const DWORD error = GetLastError();
@@ -80,7 +104,7 @@ SettingsFile::~SettingsFile() {
             m_created = false; // gone with the close below
     }
     Close();
-    if (m_created && !m_finished)
+    if (m_created && !m_finished && IsStillNamed(m_path, m_madeOn, m_madeId))
         DeleteFileA(m_path.c_str());
 }
 
@@ -117,6 +141,10 @@ bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {
 }
 
 bool SettingsFile::Finish() {
+    if (IsOpen() && !FlushFileBuffers(m_handle) && GetLastError() != ERROR_INVALID_FUNCTION) {
+        m_whyNotWritten = Win32ErrorInWords(GetLastError());
+        return false; // closed by the destructor, which removes a file this open made
+    }
     m_finished = Close();
     if (!m_finished && m_whyNotWritten.empty())
         m_whyNotWritten = Win32ErrorInWords(GetLastError());

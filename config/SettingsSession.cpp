@@ -2,8 +2,10 @@
 
 #include "config/ChangeMerge.h"
 #include "config/ConfigData.h"
+#include "config/DurableFile.h"
 #include "config/OneFile.h"
 #include "config/Patience.h"
+#include "config/PendingPair.h"
 #include "config/SettingsFile.h"
 #include "config/SignalHold.h"
 #include "config/WriteRoom.h"
@@ -25,6 +27,31 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
         record.Clear();
         m_unreadable.clear();
         m_outOfResources.clear();
+        m_pendingNote.clear();
+        m_configBusy = m_config2Busy = m_configUnreadable = m_config2Unreadable = false;
+        CPendingPair pending;
+        switch (pending.Read(record)) {
+        case CPendingPair::Found::Whole:
+            // A save was cut off after its record was made: the record's pair is the
+            // pair, whatever either file holds. A writer writes it out now, so the
+            // game too sees it.
+            if (m_lock.Allows(Use::Write))
+                SaveBoth(record, nullptr);
+            return true;
+        case CPendingPair::Found::Damaged:
+            m_pendingNote = pending.Note();
+            break;
+        case CPendingPair::Found::Unreadable:
+            // The pair may be the record's: the files alone may be half a save.
+            m_unreadable = pending.Note();
+            m_configUnreadable = m_config2Unreadable = true;
+            if (pending.LackedResources())
+                m_outOfResources = m_unreadable;
+            record.DefaultWhatFailedToLoad();
+            return true;
+        case CPendingPair::Found::None:
+            break;
+        }
         {
             SettingsFile config("config.dat", SettingsFile::Mode::Read);
             record.ConfigLoaded = record.LoadConfig(config);
@@ -99,11 +126,28 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                     result.untouched = true;
                     return result;
                 }
+                // The record first, durable: from here on a kill or a power cut
+                // leaves a pair every program of ours reads as the new one.
+                std::string why;
+                if (!CPendingPair::Write(record, why))
+                    return refuse("the record of the save could not be made: " + why);
                 result.configFailed = record.SaveConfig(config) == 0;
                 result.config2Failed = record.SaveConfig2(config2) == 0;
                 result.configWhy = config.WhyNotWritten();
                 result.config2Why = config2.WhyNotWritten();
                 result.written = !result.configFailed && !result.config2Failed;
+                // A file this save made is a new name in the folder.
+                if (result.written && (config.Created() || config2.Created()) &&
+                    !durable_file::FlushFolder(SettingsFile::Folder(), why))
+                    result.written = false;
+                // Only a pair both on the disk lets the record go; a failed write
+                // keeps it, and the next run completes the save.
+                if (result.written && !CPendingPair::Remove(why))
+                    result.written = false;
+                if (!result.written && !why.empty()) {
+                    result.configFailed = result.config2Failed = true;
+                    result.configWhy = result.config2Why = why;
+                }
                 return result;
             }
             result.configFailed = !config.IsOpen();

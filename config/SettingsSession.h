@@ -52,6 +52,9 @@ class CSettingsSession {
     // as one line naming it and why; empty when there was none. What it holds is
     // unknown, so no reader may show its defaults as the file's settings.
     const std::string& OutOfResources() const { return m_outOfResources; }
+    // A pending record of a save that the last Load found but could not use (cut
+    // short, not a file), as one line; empty when there was none or it was whole.
+    const std::string& PendingNote() const { return m_pendingNote; }
     // Which file the last Load found held open by another program to the end.
     bool ConfigHeld() const { return m_configBusy; }
     bool Config2Held() const { return m_config2Busy; }
@@ -94,6 +97,7 @@ class CSettingsSession {
     CFolderLock m_lock;
     std::string m_unreadable;
     std::string m_outOfResources;
+    std::string m_pendingNote;
     // What the last Load met: a file held open by another program, and each file
     // that was there but could not be read.
     bool m_configBusy = false;

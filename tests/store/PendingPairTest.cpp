@@ -1,0 +1,198 @@
+// The record of a save in progress: a pair torn on the disk (config.dat new,
+// config2.dat old, as a kill between the two writes leaves it) is read as the record's
+// pair by every load, written out by the next writer, and a record that is not whole
+// is never taken for one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/ConfigData.h"
+#include "config/Patience.h"
+#include "config/PendingPair.h"
+#include "config/SettingsSession.h"
+#include "tests/store/RecordFixture.h"
+
+namespace {
+
+constexpr const char* kRecord = "quorvel-cfg.pending";
+
+// The pair before and after a save that sets FullScreen and key 0.
+struct Pair {
+    Bytes config;
+    Bytes config2;
+};
+
+Pair OldPair() {
+    return {DefaultConfig(), Config2(kDefaultFlags1, 0)};
+}
+
+CConfigData NewRecord() {
+    CConfigData record;
+    record.SetDefaultKeys();
+    record.SetDefaultPads();
+    record.SetDefaultPlayers();
+    record.SetDefaultFlags();
+    record.SetFullScreen(1);
+    record.KeyAssign[0] = 'Z';
+    return record;
+}
+
+Pair NewPair() {
+    const CConfigData record = NewRecord();
+    unsigned char config2[CConfigData::kConfig2Length];
+    record.Config2Image(config2);
+    return {ConfigBytes(record), Bytes(config2, config2 + sizeof config2)};
+}
+
+Bytes RecordBytes() {
+    const std::string bytes = CPendingPair::Encode(NewRecord());
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// config.dat new, config2.dat old: the kill between the writes.
+void WriteTornPair(const GameDir& dir) {
+    dir.Write("config.dat", NewPair().config);
+    dir.Write("config2.dat", OldPair().config2);
+}
+
+Pair PairLoaded(CSettingsSession& session) {
+    CConfigData record;
+    session.Load(record, nullptr);
+    unsigned char config2[CConfigData::kConfig2Length];
+    record.Config2Image(config2);
+    return {ConfigBytes(record), Bytes(config2, config2 + sizeof config2)};
+}
+
+bool Locked(CSettingsSession& session, CSettingsSession::Use use) {
+    std::string reason;
+    return session.Lock(use, CPatience(std::chrono::milliseconds(0)), reason);
+}
+
+TEST(PendingPair, AWholeRecordIsThePairForReadersAndIsWrittenOutByAWriter) {
+    GameDir dir;
+    WriteTornPair(dir);
+    dir.Write(kRecord, RecordBytes());
+    {
+        CSettingsSession reader;
+        ASSERT_TRUE(Locked(reader, CSettingsSession::Use::Read));
+        const Pair seen = PairLoaded(reader);
+        EXPECT_EQ(Hex(seen.config), Hex(NewPair().config));
+        EXPECT_EQ(Hex(seen.config2), Hex(NewPair().config2));
+        EXPECT_TRUE(reader.PendingNote().empty());
+        // A reader leaves the folder as it found it.
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(OldPair().config2));
+        EXPECT_TRUE(dir.Exists(kRecord));
+    }
+    CSettingsSession writer;
+    ASSERT_TRUE(Locked(writer, CSettingsSession::Use::Write));
+    const Pair seen = PairLoaded(writer);
+    EXPECT_EQ(Hex(seen.config2), Hex(NewPair().config2));
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(NewPair().config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
+    EXPECT_FALSE(dir.Exists(kRecord));
+}
+
+TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextSave) {
+    struct Case {
+        const char* what;
+        std::function<void(const GameDir&)> make;
+        const char* said;
+    };
+    const std::vector<Case> cases = {
+        {"cut short",
+         [](const GameDir& dir) {
+             Bytes bytes = RecordBytes();
+             bytes.pop_back();
+             dir.Write(kRecord, bytes);
+         },
+         "cut short"},
+        {"one byte of the pair changed",
+         [](const GameDir& dir) {
+             Bytes bytes = RecordBytes();
+             bytes[8 + 192 + 4] ^= 0x02; // FullScreen in flags1
+             dir.Write(kRecord, bytes);
+         },
+         "check"},
+        {"longer than a record",
+         [](const GameDir& dir) {
+             Bytes bytes = RecordBytes();
+             bytes.push_back(0);
+             dir.Write(kRecord, bytes);
+         },
+         "too long"},
+        {"empty", [](const GameDir& dir) { dir.Write(kRecord, Bytes()); }, "cut short"},
+#ifndef _WIN32
+        {"a link to a whole record",
+         [](const GameDir& dir) {
+             dir.Write("elsewhere", RecordBytes());
+             std::filesystem::create_symlink("elsewhere", dir.SystemPath(kRecord));
+         },
+         "a symbolic link"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir dir;
+        WriteTornPair(dir);
+        c.make(dir);
+        CSettingsSession session;
+        ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
+        CConfigData record;
+        session.Load(record, nullptr);
+        // The files as they are: config2.dat old.
+        EXPECT_EQ(record.GetFullScreen(), 0);
+        EXPECT_EQ(record.KeyAssign[0], static_cast<std::uint32_t>('Z'));
+        EXPECT_NE(session.PendingNote().find(kRecord), std::string::npos) << session.PendingNote();
+        EXPECT_NE(session.PendingNote().find(c.said), std::string::npos) << session.PendingNote();
+        EXPECT_EQ(session.PendingNote().find('\n'), std::string::npos);
+
+        EXPECT_TRUE(session.SaveBoth(NewRecord(), nullptr).written);
+        EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(dir.SystemPath(kRecord))));
+        if (dir.Exists("elsewhere"))
+            EXPECT_EQ(Hex(dir.Read("elsewhere")), Hex(RecordBytes()));
+    }
+}
+
+TEST(PendingPair, ASaveLeavesNoRecordAndReplacesWhatAKilledOneLeft) {
+    GameDir dir;
+    const Pair old = OldPair();
+    dir.Write("config.dat", old.config);
+    dir.Write("config2.dat", old.config2);
+    // A save killed inside its record's own write left the fresh name behind.
+    dir.Write(std::string(kRecord) + ".new", Bytes(100, 0xAB));
+    CSettingsSession session;
+    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
+    const CSettingsSession::SaveResult saved = session.SaveBoth(NewRecord(), nullptr);
+    EXPECT_TRUE(saved.written);
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(NewPair().config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
+    EXPECT_FALSE(dir.Exists(kRecord));
+    EXPECT_FALSE(dir.Exists(std::string(kRecord) + ".new"));
+}
+
+TEST(PendingPair, AFolderInTheRecordsPlaceRefusesEverySaveAndLeavesThePair) {
+    GameDir dir;
+    const Pair old = OldPair();
+    dir.Write("config.dat", old.config);
+    dir.Write("config2.dat", old.config2);
+    std::filesystem::create_directory(dir.SystemPath(kRecord));
+    CSettingsSession session;
+    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
+    CConfigData record;
+    session.Load(record, nullptr);
+    EXPECT_NE(session.PendingNote().find(kRecord), std::string::npos);
+    const CSettingsSession::SaveResult saved = session.SaveBoth(NewRecord(), nullptr);
+    EXPECT_FALSE(saved.written);
+    EXPECT_TRUE(saved.untouched);
+    EXPECT_NE(saved.configWhy.find(kRecord), std::string::npos) << saved.configWhy;
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(old.config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(old.config2));
+}
+
+} // namespace

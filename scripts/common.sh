@@ -9,7 +9,7 @@ QV_PACKAGES=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine wine64 libsdl2-2.0-0 xvfb xauth fonts-ipafont-gothic xdotool imagemagick
     libcli11-dev nlohmann-json3-dev
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-14-dev valgrind strace
 )
 
 log() { printf '\n== %s\n' "$*"; }

@@ -3,7 +3,8 @@
 // top-level window of that process with a tab control exists (the main window, not
 // a warning box), reads the process's peak working set once it waits for input,
 // then closes the window through its close box and waits for the process to end.
-// Prints "<milliseconds> <peak working set in KB>" on one line.
+// Prints "<milliseconds> <peak working set in KB> <close to end in milliseconds>" on
+// one line: the last from the close box until the process ended, its save included.
 #include <windows.h>
 #include <psapi.h>
 
@@ -89,13 +90,17 @@ int wmain(int argc, wchar_t** argv) {
         return Fail("cannot read the program's memory counters", &process);
 
     // The close box: the tool answers it as IDCANCEL and writes its files.
+    LARGE_INTEGER closing, ended;
+    QueryPerformanceCounter(&closing);
     PostMessageW(search.found, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (WaitForSingleObject(process.hProcess, kExitTimeoutMs) != WAIT_OBJECT_0)
         return Fail("the program did not end after its window was closed", &process);
+    QueryPerformanceCounter(&ended);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
 
-    std::printf("%.3f %llu\n", Elapsed(started, shown, frequency),
-                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024));
+    std::printf("%.3f %llu %.3f\n", Elapsed(started, shown, frequency),
+                static_cast<unsigned long long>(memory.PeakWorkingSetSize / 1024),
+                Elapsed(closing, ended, frequency));
     return 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Small files written so that a power cut leaves either the old file or the whole new
-// one, and a folder's names made durable: what the pending record of a save needs
-// (CPendingPair). One side for POSIX (fsync), one for Win32 (FlushFileBuffers, which
-// Wine turns into fsync). Paths are relative to the current directory.
+// Small files beside the settings files whose writes survive a power cut: what the
+// record of a save needs (CPendingPair). One side for POSIX (fdatasync), one for
+// Win32 (FlushFileBuffers, which Wine turns into fsync). Paths are relative to the
+// current directory.
 
 #include <cstddef>
 #include <string>
@@ -12,7 +12,7 @@ namespace durable_file {
 enum class ReadResult {
     Missing,  // nothing has the name
     Read,     // `bytes` holds the file, or its first `limit` + 1 bytes
-    NotAFile, // a folder, link, FIFO or device: never followed nor read
+    NotAFile, // a folder, link, FIFO or device: never followed nor read; `why` says which
     Failed,   // the system refused: `why`
     NoRoom,   // out of descriptors or memory: `why`; nothing known of the file
 };
@@ -22,17 +22,34 @@ enum class ReadResult {
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& why);
 
-// Puts `size` bytes at `path` whole or not at all: written under a name of its own
-// beside it, flushed, renamed over whatever `path` was (a link is replaced, not
-// followed), and the folder flushed. False with `why`; nothing is then left under
-// the other name.
-bool Replace(const std::string& path, const void* bytes, std::size_t size, std::string& why);
+// A small file that stays once made and is rewritten in place, whole from offset 0
+// and flushed each time. No name is made or removed after the first time, so a
+// flush is the data's alone: no commit of the folder's journal on every save.
+class InPlaceFile {
+  public:
+    InPlaceFile() = default;
+    ~InPlaceFile();
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-// Removes `path` (a link itself, not its target) and flushes the folder. True when
-// nothing has the name afterwards.
-bool Remove(const std::string& path, std::string& why);
+    // Opens `path` to read and write, made when missing (the folder then flushed, so
+    // the name survives a power cut). Never through a link: a link, FIFO or device
+    // under the name is removed and a file made in its place. A folder there
+    // refuses. False with `why`.
+    bool Open(const std::string& path, std::string& why);
+    // `size` bytes at offset 0, the file cut to that length, flushed to the disk.
+    bool Put(const void* bytes, std::size_t size, std::string& why);
 
-// Flushes the names in `folder`: a file made or renamed there survives a power cut.
+  private:
+    std::string m_path;
+#ifdef _WIN32
+    void* m_handle = reinterpret_cast<void*>(-1);
+#else
+    int m_fd = -1;
+#endif
+};
+
+// Flushes the names in `folder`: a file made there survives a power cut.
 bool FlushFolder(const std::string& folder, std::string& why);
 
 } // namespace durable_file

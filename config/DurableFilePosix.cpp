@@ -19,27 +19,10 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// fsync where the file system has none to give (some FUSE and network ones) says
-// EINVAL: nothing more can be done there, and nothing was lost.
-bool Synced(int fd) {
-    return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-}
-
-bool WriteAll(int fd, const void* bytes, std::size_t size) {
-    const char* at = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t moved = ::write(fd, at, size);
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved <= 0) {
-            if (moved == 0)
-                errno = EIO;
-            return false;
-        }
-        at += moved;
-        size -= static_cast<std::size_t>(moved);
-    }
-    return true;
+// A file system without a flush to give (some FUSE and network ones) says EINVAL:
+// nothing more can be done there, and nothing was lost.
+bool Flushed(int result) {
+    return result == 0 || errno == EINVAL || errno == EROFS;
 }
 
 } // namespace
@@ -89,45 +72,79 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
     return ReadResult::Read;
 }
 
-bool Replace(const std::string& path, const void* bytes, std::size_t size, std::string& why) {
-    const std::string fresh = path + ".new";
-    // A run killed in its own Replace leaves this name; whatever it is, it is ours.
-    if (::unlink(fresh.c_str()) != 0 && errno != ENOENT) {
-        why = fresh + ": " + std::strerror(errno);
-        return false;
-    }
-    const int fd =
-        ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kReadable);
-    if (fd < 0) {
-        why = fresh + ": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, kReadable); // whatever the umask
-    bool written = WriteAll(fd, bytes, size) && Synced(fd);
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        why = fresh + ": " + std::strerror(error);
-        ::unlink(fresh.c_str());
-        return false;
-    }
-    if (::rename(fresh.c_str(), path.c_str()) != 0) {
-        why = path + ": " + std::strerror(errno);
-        ::unlink(fresh.c_str());
-        return false;
-    }
-    return FlushFolder(FolderOf(path), why);
+InPlaceFile::~InPlaceFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-bool Remove(const std::string& path, std::string& why) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+bool InPlaceFile::Open(const std::string& path, std::string& why) {
+    m_path = path;
+    struct stat named;
+    if (::lstat(path.c_str(), &named) == 0) {
+        if (S_ISDIR(named.st_mode)) {
+            why = path + " is a folder";
+            return false;
+        }
+        // Whatever else stands there is nobody's file: opening a device or a FIFO
+        // could do anything, and a link would lead our writes elsewhere.
+        if (!S_ISREG(named.st_mode) && ::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            why = path + ": " + std::strerror(errno);
+            return false;
+        }
+    } else if (errno != ENOENT) {
         why = path + ": " + std::strerror(errno);
         return false;
     }
-    return FlushFolder(FolderOf(path), why);
+    const int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    bool made = false;
+    m_fd = ::open(path.c_str(), flags);
+    // Another user's record (a run under sudo, another player sharing the folder):
+    // where the folder lets us, it gives way to one of ours.
+    if (m_fd < 0 && errno == EACCES && ::unlink(path.c_str()) == 0)
+        errno = ENOENT;
+    if (m_fd < 0 && errno == ENOENT) {
+        m_fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, kReadable);
+        made = m_fd >= 0;
+    }
+    if (m_fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = path + ": not a regular file";
+        return false;
+    }
+    if (made)
+        ::fchmod(m_fd, kReadable); // whatever the umask
+    return !made || FlushFolder(FolderOf(path), why);
+}
+
+bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
+    const char* at = static_cast<const char*>(bytes);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t moved = ::pwrite(m_fd, at + done, size - done, static_cast<off_t>(done));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0) {
+            why = m_path + ": " + (moved == 0 ? "the system took no byte" : std::strerror(errno));
+            return false;
+        }
+        done += static_cast<std::size_t>(moved);
+    }
+    struct stat info;
+    if (::fstat(m_fd, &info) == 0 && info.st_size > static_cast<off_t>(size) &&
+        ::ftruncate(m_fd, static_cast<off_t>(size)) != 0) {
+        why = m_path + ": " + std::strerror(errno);
+        return false;
+    }
+    // The data alone: the file's length changes only the first time, and
+    // fdatasync flushes a length that the data needs.
+    if (!Flushed(::fdatasync(m_fd))) {
+        why = m_path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool FlushFolder(const std::string& folder, std::string& why) {
@@ -136,11 +153,11 @@ bool FlushFolder(const std::string& folder, std::string& why) {
         why = folder + ": " + std::strerror(errno);
         return false;
     }
-    const bool synced = Synced(fd);
-    if (!synced)
+    const bool flushed = Flushed(::fsync(fd));
+    if (!flushed)
         why = folder + ": " + std::strerror(errno);
     ::close(fd);
-    return synced;
+    return flushed;
 }
 
 } // namespace durable_file

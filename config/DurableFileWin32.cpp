@@ -12,35 +12,15 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    bool Close() {
-        if (!IsOpen())
-            return true;
-        const bool closed = CloseHandle(m_handle) != 0;
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-  private:
-    HANDLE m_handle;
-};
-
 } // namespace
 
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& why) {
     bytes.clear();
     // The link itself, if the name is one: it is turned away below, never followed.
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.IsOpen()) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return ReadResult::Missing;
@@ -50,112 +30,126 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
                    ? ReadResult::NoRoom
                    : ReadResult::Failed;
     }
+    ReadResult result = ReadResult::Read;
     BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    if (GetFileType(file) != FILE_TYPE_DISK) {
         why = "not a regular file";
-        return ReadResult::NotAFile;
-    }
-    if (!GetFileInformationByHandle(file.Get(), &info)) {
+        result = ReadResult::NotAFile;
+    } else if (!GetFileInformationByHandle(file, &info)) {
         why = Win32ErrorInWords(GetLastError());
-        return ReadResult::Failed;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        result = ReadResult::Failed;
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = "a folder";
-        return ReadResult::NotAFile;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        result = ReadResult::NotAFile;
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         why = "a symbolic link";
-        return ReadResult::NotAFile;
-    }
-    bytes.resize(limit + 1);
-    std::size_t have = 0;
-    while (have < bytes.size()) {
-        DWORD moved = 0;
-        if (!ReadFile(file.Get(), &bytes[have], static_cast<DWORD>(bytes.size() - have), &moved,
-                      nullptr)) {
-            why = Win32ErrorInWords(GetLastError());
-            return ReadResult::Failed;
+        result = ReadResult::NotAFile;
+    } else {
+        bytes.resize(limit + 1);
+        std::size_t have = 0;
+        while (have < bytes.size()) {
+            DWORD moved = 0;
+            if (!ReadFile(file, &bytes[have], static_cast<DWORD>(bytes.size() - have), &moved,
+                          nullptr)) {
+                why = Win32ErrorInWords(GetLastError());
+                result = ReadResult::Failed;
+                break;
+            }
+            if (moved == 0)
+                break;
+            have += moved;
         }
-        if (moved == 0)
-            break;
-        have += moved;
+        bytes.resize(have);
     }
-    bytes.resize(have);
-    return ReadResult::Read;
+    CloseHandle(file);
+    return result;
 }
 
-bool Replace(const std::string& path, const void* bytes, std::size_t size, std::string& why) {
-    const std::string fresh = path + ".new";
-    // A run killed in its own Replace leaves this name; whatever it is, it is ours.
-    if (!DeleteFileA(fresh.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        why = fresh + ": " + Win32ErrorInWords(GetLastError());
-        return false;
-    }
-    Handle file(CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
-        why = fresh + ": " + Win32ErrorInWords(GetLastError());
-        return false;
-    }
-    DWORD moved = 0;
-    bool written = WriteFile(file.Get(), bytes, static_cast<DWORD>(size), &moved, nullptr) &&
-                   moved == size && FlushFileBuffers(file.Get());
-    DWORD error = written ? ERROR_SUCCESS : GetLastError();
-    if (!file.Close() && written) {
-        written = false;
-        error = GetLastError();
-    }
-    if (!written) {
-        why = fresh + ": " +
-              (error == ERROR_SUCCESS ? "the system took only part of the write"
-                                      : Win32ErrorInWords(error));
-        DeleteFileA(fresh.c_str());
-        return false;
-    }
-    if (!MoveFileExA(fresh.c_str(), path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        why = path + ": " + Win32ErrorInWords(GetLastError());
-        DeleteFileA(fresh.c_str());
-        return false;
-    }
-    return FlushFolder(FolderOf(path), why);
+InPlaceFile::~InPlaceFile() {
+    if (m_handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_handle);
 }
 
-bool Remove(const std::string& path, std::string& why) {
-    if (!DeleteFileA(path.c_str())) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-            why = path + ": " + Win32ErrorInWords(error);
+bool InPlaceFile::Open(const std::string& path, std::string& why) {
+    m_path = path;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            why = path + " is a folder";
+            return false;
+        }
+        // A link would lead our writes elsewhere: it goes, and a file takes its place.
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !DeleteFileA(path.c_str())) {
+            why = path + ": " + Win32ErrorInWords(GetLastError());
             return false;
         }
     }
-    return FlushFolder(FolderOf(path), why);
+    m_handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    bool made = false;
+    if (m_handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        m_handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        made = m_handle != INVALID_HANDLE_VALUE;
+    }
+    if (m_handle == INVALID_HANDLE_VALUE) {
+        why = path + ": " + Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    if (GetFileType(m_handle) != FILE_TYPE_DISK) {
+        why = path + ": not a regular file";
+        return false;
+    }
+    return !made || FlushFolder(FolderOf(path), why);
+}
+
+bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
+    DWORD moved = 0;
+    LARGE_INTEGER length;
+    if (SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+        !WriteFile(m_handle, bytes, static_cast<DWORD>(size), &moved, nullptr)) {
+        why = m_path + ": " + Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    if (moved != size) {
+        why = m_path + ": the system took only part of the write";
+        return false;
+    }
+    if (GetFileSizeEx(m_handle, &length) && length.QuadPart > static_cast<LONGLONG>(size) &&
+        !SetEndOfFile(m_handle)) {
+        why = m_path + ": " + Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    if (!FlushFileBuffers(m_handle) && GetLastError() != ERROR_INVALID_FUNCTION) {
+        why = m_path + ": " + Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    return true;
 }
 
 bool FlushFolder(const std::string& folder, std::string& why) {
     // NTFS keeps its names in its own journal; where the folder is a Unix one (Wine),
     // the flush of a folder handle is the folder's fsync.
-    Handle handle(CreateFileA(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.IsOpen()) {
+    HANDLE handle = CreateFileA(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED)
-            return true; // no flush to be had; the names went through MOVEFILE_WRITE_THROUGH
+            return true; // not ours to flush: the files' own flushes are all there is to give
         why = folder + ": " + Win32ErrorInWords(error);
         return false;
     }
-    if (!FlushFileBuffers(handle.Get())) {
-        const DWORD error = GetLastError();
-        // A folder Windows will not flush (ERROR_INVALID_FUNCTION, access denied on
-        // some file systems) has nothing of ours waiting in a cache we can reach.
-        if (error != ERROR_INVALID_FUNCTION && error != ERROR_ACCESS_DENIED &&
-            error != ERROR_INVALID_PARAMETER) {
-            why = folder + ": " + Win32ErrorInWords(error);
-            return false;
-        }
-    }
-    return true;
+    bool flushed = FlushFileBuffers(handle) != 0;
+    const DWORD error = GetLastError();
+    CloseHandle(handle);
+    // A file system that has no flush for folders keeps its names by itself.
+    if (!flushed && (error == ERROR_INVALID_FUNCTION || error == ERROR_ACCESS_DENIED ||
+                     error == ERROR_INVALID_PARAMETER))
+        flushed = true;
+    if (!flushed)
+        why = folder + ": " + Win32ErrorInWords(error);
+    return flushed;
 }
 
 } // namespace durable_file

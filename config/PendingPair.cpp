@@ -12,6 +12,7 @@ const char CPendingPair::kFileName[] = "quorvel-cfg.pending";
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'P', 'E', 'N', 'D', '1', '\n'};
+constexpr char kFinished[8] = {'Q', 'V', 'D', 'O', 'N', 'E', '1', '\n'};
 constexpr std::size_t kConfigAt = sizeof kMagic;
 constexpr std::size_t kConfig2At = kConfigAt + CConfigData::kConfigLength;
 constexpr std::size_t kCrcAt = kConfig2At + CConfigData::kConfig2Length;
@@ -35,9 +36,9 @@ std::string CPendingPair::Path() {
     return SettingsFile::PathOf(kFileName);
 }
 
-std::string CPendingPair::Encode(const CConfigData& record) {
+std::string CPendingPair::Encode(const CConfigData& record, bool finished) {
     unsigned char bytes[kLength];
-    std::memcpy(bytes, kMagic, sizeof kMagic);
+    std::memcpy(bytes, finished ? kFinished : kMagic, sizeof kMagic);
     unsigned char config[CConfigData::kConfigLength];
     unsigned char config2[CConfigData::kConfig2Length];
     record.ConfigImage(config);
@@ -87,6 +88,9 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
     case durable_file::ReadResult::Read:
         if (Decode(bytes, record))
             return Found::Whole;
+        if (bytes.size() == kLength &&
+            bytes.compare(0, sizeof kFinished, kFinished, sizeof kFinished) == 0)
+            return Found::None;
         why = bytes.size() == kLength ? "its check does not match" : "cut short or too long";
         break;
     case durable_file::ReadResult::NotAFile:
@@ -101,11 +105,12 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
     return Found::Damaged;
 }
 
-bool CPendingPair::Write(const CConfigData& record, std::string& why) {
-    const std::string bytes = Encode(record);
-    return durable_file::Replace(Path(), bytes.data(), bytes.size(), why);
+bool CPendingPair::Begin(const CConfigData& record, std::string& why) {
+    m_bytes = Encode(record);
+    return m_file.Open(Path(), why) && m_file.Put(m_bytes.data(), m_bytes.size(), why);
 }
 
-bool CPendingPair::Remove(std::string& why) {
-    return durable_file::Remove(Path(), why);
+bool CPendingPair::Finish(std::string& why) {
+    m_bytes.replace(0, sizeof kFinished, kFinished, sizeof kFinished);
+    return m_file.Put(m_bytes.data(), m_bytes.size(), why);
 }

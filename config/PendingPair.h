@@ -9,11 +9,14 @@
 // The settings files keep their names, bytes and lengths: the game never sees the
 // record, so a game started between such a kill and our next run reads the mix.
 //
-// system/quorvel-cfg.pending, 232 bytes: "QVPEND1\n", config.dat's 192 bytes,
-// config2.dat's 28 bytes, then the CRC-32 (as zlib's) of all that, little-endian.
+// system/quorvel-cfg.pending, 232 bytes: "QVPEND1\n" ("QVDONE1\n" once finished),
+// config.dat's 192 bytes, config2.dat's 28 bytes, then the CRC-32 (as zlib's) of all
+// that, little-endian.
 
 #include <cstddef>
 #include <string>
+
+#include "config/DurableFile.h"
 
 class CConfigData;
 
@@ -23,13 +26,17 @@ class CPendingPair {
     static constexpr std::size_t kLength = 8 + 192 + 28 + 4;
 
     enum class Found {
-        None,    // no record: the files are the pair
+        None,    // no record, or a finished save's: the files are the pair
         Whole,   // a save's record: its pair is the pair
         Damaged, // something else has the name: `Note` says what; ignored
         // The system would not let it be read (no permission, no descriptor): the
         // pair is unknown, as for a settings file that cannot be read. `Note` says why.
         Unreadable,
     };
+
+    CPendingPair() = default;
+    CPendingPair(const CPendingPair&) = delete;
+    CPendingPair& operator=(const CPendingPair&) = delete;
 
     // Reads the record of the current directory's game folder into `record` (as
     // whole files' loads would) when it is whole.
@@ -39,19 +46,22 @@ class CPendingPair {
     // Unreadable for want of descriptors or memory.
     bool LackedResources() const { return m_lacked; }
 
-    // The record of `record`'s pair, durable when this returns true; false with `why`.
-    static bool Write(const CConfigData& record, std::string& why);
-    // Gone, durably; false with `why` (a folder of the name).
-    static bool Remove(std::string& why);
+    // A save's two steps around its writes of the pair: the record of `record`'s pair,
+    // on the disk when this returns; then, once both files are, the record marked
+    // finished. Each false with `why`.
+    bool Begin(const CConfigData& record, std::string& why);
+    bool Finish(std::string& why);
 
-    // The record's bytes for `record`, and the other way round: false when `bytes`
-    // is not a whole record.
-    static std::string Encode(const CConfigData& record);
+    // The record's bytes for `record` (a save begun, or finished), and the other way
+    // round: false when `bytes` is not the whole record of a save begun.
+    static std::string Encode(const CConfigData& record, bool finished = false);
     static bool Decode(const std::string& bytes, CConfigData& record);
 
     static std::string Path();
 
   private:
+    durable_file::InPlaceFile m_file;
+    std::string m_bytes; // what Begin wrote
     std::string m_note;
     bool m_lacked = false;
 };

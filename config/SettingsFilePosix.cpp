@@ -173,8 +173,10 @@ bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {
 }
 
 bool SettingsFile::Finish() {
-    // EINVAL: a file system without fsync (some FUSE ones) has nothing more to give.
-    if (IsOpen() && ::fsync(m_fd) != 0 && errno != EINVAL) {
+    // The data, and the length where it grew: the rest of the inode (its times) is
+    // not worth a journal commit. EINVAL: a file system without a flush (some FUSE
+    // ones) has nothing more to give.
+    if (IsOpen() && ::fdatasync(m_fd) != 0 && errno != EINVAL) {
         m_whyNotWritten = std::strerror(errno);
         return false; // closed by the destructor, which removes a file this open made
     }

@@ -129,7 +129,8 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                 // The record first, durable: from here on a kill or a power cut
                 // leaves a pair every program of ours reads as the new one.
                 std::string why;
-                if (!CPendingPair::Write(record, why))
+                CPendingPair pending;
+                if (!pending.Begin(record, why))
                     return refuse("the record of the save could not be made: " + why);
                 result.configFailed = record.SaveConfig(config) == 0;
                 result.config2Failed = record.SaveConfig2(config2) == 0;
@@ -140,9 +141,9 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                 if (result.written && (config.Created() || config2.Created()) &&
                     !durable_file::FlushFolder(SettingsFile::Folder(), why))
                     result.written = false;
-                // Only a pair both on the disk lets the record go; a failed write
-                // keeps it, and the next run completes the save.
-                if (result.written && !CPendingPair::Remove(why))
+                // Only a pair both on the disk finishes the record; a failed write
+                // leaves it, and the next run completes the save.
+                if (result.written && !pending.Finish(why))
                     result.written = false;
                 if (!result.written && !why.empty()) {
                     result.configFailed = result.config2Failed = true;

@@ -184,7 +184,8 @@ TEST(NameCase, FilesInAnotherCaseAreReadAndWrittenNeverDoubled) {
         EXPECT_EQ(names, std::vector<std::string>{spelling.folder});
         names.clear();
         for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename() != "quorvel-cfg.lock")
+            if (entry.path().filename() != "quorvel-cfg.lock" &&
+                entry.path().filename() != "quorvel-cfg.pending")
                 names.push_back(entry.path().filename().u8string());
         }
         std::sort(names.begin(), names.end());

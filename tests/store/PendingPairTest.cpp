@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,6 +54,16 @@ Bytes RecordBytes() {
     return Bytes(bytes.begin(), bytes.end());
 }
 
+// What a save leaves behind it: the record of the pair it wrote, marked finished, in a
+// regular file of its own.
+bool IsFinished(const GameDir& dir) {
+    const Bytes bytes = dir.Read(kRecord);
+    const std::string magic = "QVDONE1\n";
+    return !std::filesystem::is_symlink(dir.SystemPath(kRecord)) &&
+           bytes.size() == CPendingPair::kLength &&
+           std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
 // config.dat new, config2.dat old: the kill between the writes.
 void WriteTornPair(const GameDir& dir) {
     dir.Write("config.dat", NewPair().config);
@@ -93,7 +104,10 @@ TEST(PendingPair, AWholeRecordIsThePairForReadersAndIsWrittenOutByAWriter) {
     EXPECT_EQ(Hex(seen.config2), Hex(NewPair().config2));
     EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(NewPair().config));
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
-    EXPECT_FALSE(dir.Exists(kRecord));
+    EXPECT_TRUE(IsFinished(dir));
+    // ... which no load takes for the pair.
+    dir.Write("config2.dat", OldPair().config2);
+    EXPECT_EQ(Hex(PairLoaded(writer).config2), Hex(OldPair().config2));
 }
 
 TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextSave) {
@@ -152,28 +166,10 @@ TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextS
 
         EXPECT_TRUE(session.SaveBoth(NewRecord(), nullptr).written);
         EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
-        EXPECT_FALSE(
-            std::filesystem::exists(std::filesystem::symlink_status(dir.SystemPath(kRecord))));
+        EXPECT_TRUE(IsFinished(dir));
         if (dir.Exists("elsewhere"))
             EXPECT_EQ(Hex(dir.Read("elsewhere")), Hex(RecordBytes()));
     }
-}
-
-TEST(PendingPair, ASaveLeavesNoRecordAndReplacesWhatAKilledOneLeft) {
-    GameDir dir;
-    const Pair old = OldPair();
-    dir.Write("config.dat", old.config);
-    dir.Write("config2.dat", old.config2);
-    // A save killed inside its record's own write left the fresh name behind.
-    dir.Write(std::string(kRecord) + ".new", Bytes(100, 0xAB));
-    CSettingsSession session;
-    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
-    const CSettingsSession::SaveResult saved = session.SaveBoth(NewRecord(), nullptr);
-    EXPECT_TRUE(saved.written);
-    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(NewPair().config));
-    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
-    EXPECT_FALSE(dir.Exists(kRecord));
-    EXPECT_FALSE(dir.Exists(std::string(kRecord) + ".new"));
 }
 
 TEST(PendingPair, AFolderInTheRecordsPlaceRefusesEverySaveAndLeavesThePair) {

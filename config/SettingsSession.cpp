@@ -80,6 +80,13 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
     }
 }
 
+void CSettingsSession::CompletePending() {
+    CConfigData record;
+    CPendingPair pending;
+    if (m_lock.Allows(Use::Write) && pending.Read(record) == CPendingPair::Found::Whole)
+        SaveBoth(record, nullptr);
+}
+
 std::string CSettingsSession::Unreadable() const {
     return m_unreadable;
 }

@@ -44,6 +44,10 @@ class CSettingsSession {
     // that another program holds open is waited for, since its failed load says
     // nothing of its contents; false when it was still held when patience ran out.
     bool Load(CConfigData& record, const CPatience* patience);
+    // With the lock held for writing: the pair of a save whose record was left
+    // unfinished (a kill, a power cut) is written into both files, so that the game,
+    // which knows nothing of the record, reads it too. Nothing when there is none.
+    void CompletePending();
     // A settings file that was there at the last Load but could not be read, as one
     // line naming it and why; empty when there was none. Missing, short and
     // wrong-version files are not among them: their defaults are what the game uses.

@@ -29,12 +29,15 @@ void CWindowSession::LoadAtStart() {
     m_notes.unreadable = m_session.Unreadable();
     m_session.Unlock();
     // Whether the close will be able to write: a lock file a reader can use may still
-    // be one no writer can (another user's, readable; none can be made here).
-    if (!m_notes.folderBusy &&
-        !m_session.Lock(CSettingsSession::Use::Write, CPatience(std::chrono::milliseconds(0)),
-                        reason) &&
-        !m_session.LockTimedOut() && m_session.LockTrouble() != Trouble::NoFolder)
-        m_notes.lockTrouble = m_session.LockTrouble();
+    // be one no writer can (another user's, readable; none can be made here). Where it
+    // can, a save cut off before its end is finished now, for the game's sake.
+    if (!m_notes.folderBusy) {
+        if (m_session.Lock(CSettingsSession::Use::Write, CPatience(std::chrono::milliseconds(0)),
+                           reason))
+            m_session.CompletePending();
+        else if (!m_session.LockTimedOut() && m_session.LockTrouble() != Trouble::NoFolder)
+            m_notes.lockTrouble = m_session.LockTrouble();
+    }
     m_session.Unlock();
     m_loaded = m_record;
 }

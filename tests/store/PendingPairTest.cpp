@@ -15,6 +15,7 @@
 #include "config/Patience.h"
 #include "config/PendingPair.h"
 #include "config/SettingsSession.h"
+#include "config/WindowSession.h"
 #include "tests/store/RecordFixture.h"
 
 namespace {
@@ -108,6 +109,19 @@ TEST(PendingPair, AWholeRecordIsThePairForReadersAndIsWrittenOutByAWriter) {
     // ... which no load takes for the pair.
     dir.Write("config2.dat", OldPair().config2);
     EXPECT_EQ(Hex(PairLoaded(writer).config2), Hex(OldPair().config2));
+}
+
+TEST(PendingPair, TheWindowsStartShowsTheRecordsPairAndWritesItOutForTheGame) {
+    GameDir dir;
+    WriteTornPair(dir);
+    dir.Write(kRecord, RecordBytes());
+    CConfigData shown;
+    CWindowSession window(shown);
+    window.LoadAtStart();
+    EXPECT_EQ(shown.GetFullScreen(), 1);
+    EXPECT_EQ(Hex(dir.Read("config.dat")), Hex(NewPair().config));
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
+    EXPECT_TRUE(IsFinished(dir));
 }
 
 TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextSave) {

@@ -13,7 +13,9 @@ settings file the save made is removed again; and, where a small file system can
 mounted (root), a first save through a dangling link onto a full disk removes the
 file it made in both builds, and leaves the link; and a set on a small disk without
 room for what the files must grow by (one empty file on a full disk, or two empty
-files and room for one) writes neither, in both builds.
+files and room for one) writes neither, in both builds; and a first save refused by a
+file-size limit removes the config.dat it made, never one that another program put
+under the name meanwhile.
 
 Last, Ctrl+C (SIGINT, which Wine hands the Windows program as a console event) while
 a set waits for another writer's turn: the run ends at once with a status that is
@@ -203,6 +205,51 @@ def file_size_limit():
           f"status {status}, err {err!r}")
 
 
+def refused_first_save_spares_a_file_put_in_its_place():
+    print("a refused first save removes only the file it made, natively")
+    library = f"{ROOT}/build/native/tests/cli/libqv_pause_at_save.so"
+    pause = f"{WORK}/pause-refused"
+    # Natively only: under Wine the files are opened by wineserver, where no preload
+    # stops the save, and the Windows program removes what it made through its own
+    # handle (a delete disposition), never by the name.
+    for build in ("native",):
+        fresh_folder()
+        os.remove(f"{GAME}/system/config.dat")
+        for suffix in (".paused", ".go", ".opens"):
+            if os.path.exists(pause + suffix):
+                os.remove(pause + suffix)
+        env = dict(os.environ, QV_PAUSE_AT_SAVE=pause, LD_PRELOAD=library)
+        # config.dat is made by the set's open; while it opens config2.dat, another
+        # program (the game saving, a backup put back) puts its own config.dat there,
+        # and the file-size limit then refuses the save.
+        with open(f"{WORK}/refused.err", "w+b") as err:
+            run_ = subprocess.Popen(BUILDS[build] + ["--dir", GAME, "set", "FullScreen=1"],
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, env=env, preexec_fn=no_file_size(100))
+            for _ in range(1500):
+                if os.path.exists(pause + ".paused") or run_.poll() is not None:
+                    break
+                time.sleep(0.02)
+            theirs = bytes(range(192))
+            with open(f"{GAME}/system/theirs", "wb") as f:
+                f.write(theirs)
+            os.rename(f"{GAME}/system/theirs", f"{GAME}/system/config.dat")
+            open(pause + ".go", "w").close()
+            try:
+                status = run_.wait(30)
+            except subprocess.TimeoutExpired:
+                run_.kill()
+                status = "none: it hung"
+            err.seek(0)
+            said = err.read().decode("utf-8", "replace")
+        kept = open(f"{GAME}/system/config.dat", "rb").read() \
+            if os.path.exists(f"{GAME}/system/config.dat") else None
+        paused = os.path.exists(pause + ".paused")
+        check(build, paused and status == 1 and kept == theirs,
+              f"paused {paused}, exit status {status}, "
+              f"config.dat {'gone' if kept is None else len(kept)} bytes, {said!r}")
+
+
 def small_disk(folder):
     """A 64 KB file system mounted on `folder` (root only); said when there is none."""
     if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs",
@@ -307,6 +354,10 @@ def full_disk_with_files_to_grow():
         subprocess.run(["umount", system])
 
 
+def default_ctrl_c():
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def ctrl_c_while_waiting():
     print("Ctrl+C while a set waits for its turn")
     for build in BUILDS:
@@ -320,9 +371,12 @@ def ctrl_c_while_waiting():
             continue
         # A file, not a pipe: a Wine prefix's services would keep a pipe open.
         with open(f"{WORK}/ctrl-c.err", "w+b") as err:
+            # The run is given Ctrl+C's own disposition: a caller that ignores SIGINT
+            # (`cmd &` in a script, nohup) passes that on, and a run that ignores it is
+            # right to go on.
             waiting = subprocess.Popen(BUILDS[build] + ["--dir", GAME, "set", "FullScreen=1"],
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                       stderr=err)
+                                       stderr=err, preexec_fn=default_ctrl_c)
             time.sleep(3)
             running = waiting.poll() is None
             waiting.send_signal(signal.SIGINT)
@@ -348,6 +402,7 @@ def main():
     upper_case_lock()
     names_in_any_case()
     file_size_limit()
+    refused_first_save_spares_a_file_put_in_its_place()
     full_disk_through_dangling_link()
     full_disk_with_files_to_grow()
     ctrl_c_while_waiting()

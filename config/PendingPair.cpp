@@ -106,11 +106,13 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
 }
 
 bool CPendingPair::Begin(const CConfigData& record, std::string& why) {
-    m_bytes = Encode(record);
-    return m_file.Open(Path(), why) && m_file.Put(m_bytes.data(), m_bytes.size(), why);
+    // The finished form has a check of its own: a later save's record cut short over
+    // it (a file-size limit, a full disk) must never read as a whole one.
+    m_finished = Encode(record, true);
+    const std::string begun = Encode(record);
+    return m_file.Open(Path(), why) && m_file.Put(begun.data(), begun.size(), why);
 }
 
 bool CPendingPair::Finish(std::string& why) {
-    m_bytes.replace(0, sizeof kFinished, kFinished, sizeof kFinished);
-    return m_file.Put(m_bytes.data(), m_bytes.size(), why);
+    return m_file.Put(m_finished.data(), m_finished.size(), why);
 }

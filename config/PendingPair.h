@@ -61,7 +61,7 @@ class CPendingPair {
 
   private:
     durable_file::InPlaceFile m_file;
-    std::string m_bytes; // what Begin wrote
+    std::string m_finished; // what Finish writes
     std::string m_note;
     bool m_lacked = false;
 };

@@ -186,6 +186,25 @@ TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextS
     }
 }
 
+TEST(PendingPair, ARecordCutShortOverAFinishedOneIsNeverWhole) {
+    // A save whose record write stops early (a file-size limit of 192 bytes) leaves
+    // the start of its record over the end of the last finished one; with config.dat
+    // unchanged, those bytes are those of the last save's record begun.
+    GameDir dir;
+    CSettingsSession session;
+    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
+    ASSERT_TRUE(session.SaveBoth(NewRecord(), nullptr).written);
+    Bytes onDisk = dir.Read(kRecord);
+    CConfigData flagsOnly = NewRecord();
+    flagsOnly.SetLogOutput(1);
+    const std::string begun = CPendingPair::Encode(flagsOnly);
+    std::copy(begun.begin(), begun.begin() + 192, onDisk.begin());
+    dir.Write(kRecord, onDisk);
+    CConfigData read;
+    CPendingPair pending;
+    EXPECT_EQ(pending.Read(read), CPendingPair::Found::Damaged);
+}
+
 TEST(PendingPair, AFolderInTheRecordsPlaceRefusesEverySaveAndLeavesThePair) {
     GameDir dir;
     const Pair old = OldPair();

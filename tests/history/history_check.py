@@ -15,7 +15,8 @@ and the whole history is checked against history_model.py:
 
 1. no reader saw, and no file holds, a pair no model state produced;
 2. every acknowledged change is there unless a later writer changed the same field;
-3. a run that exits non-zero changed no byte of either file;
+3. a run that exits non-zero changed no byte of either file (but for writing out a
+   whole pending record another run left);
 4. exit 0 means the change is there, and every refusal says why in one line.
 
 The pair is what every program of ours reads: the files, or, while a whole pending

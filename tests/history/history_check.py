@@ -15,13 +15,17 @@ and the whole history is checked against history_model.py:
 
 1. no reader saw, and no file holds, a pair no model state produced;
 2. every acknowledged change is there unless a later writer changed the same field;
-3. a run that exits non-zero changed no byte of either file;
+3. a run that exits non-zero changed no byte of either file (but for writing out a
+   whole pending record another run left);
 4. exit 0 means the change is there, and every refusal says why in one line.
+
+The pair is what every program of ours reads: the files, or, while a whole pending
+record is there (system/quorvel-cfg.pending), the record's two images over them. A
+pair that is a mix of two saves is an anomaly, whatever ended the writer.
 
 A history that fails is run again with operations and faults left out while it still
 fails the same way; the seed and what is kept are printed as a command that runs it
-again. The state a SIGKILL between the two writes may leave (config.dat new,
-config2.dat old) is counted apart.
+again.
 
 usage: history_check.py [--seconds N | --seed N [--keep I,J,...]] [--wine] [options]
 Exit status 1 when any history failed.
@@ -279,9 +283,10 @@ class Folder:
 
     def model_state(self):
         """The folder as the model sees it, read from the disk (before anything runs
-        and at the end)."""
+        and at the end): the pair, the lock file, the pending record (whose link, if it
+        is one, nothing of ours follows) and the names links of the pair lead to."""
         entries, inodes, by_inode = {}, {}, {}
-        names = [m.CONFIG, m.CONFIG2, m.LOCK]
+        names = [m.CONFIG, m.CONFIG2, m.LOCK, m.PENDING]
         i = 0
         while i < len(names):
             name = names[i]
@@ -293,7 +298,7 @@ class Folder:
             if stat.S_ISLNK(info.st_mode):
                 target = os.readlink(self.path(name))
                 entries[name] = ("sym", target)
-                if "/" not in target and target not in names:
+                if "/" not in target and target not in names and name != m.PENDING:
                     names.append(target)
             elif stat.S_ISREG(info.st_mode):
                 number = by_inode.setdefault(info.st_ino, len(by_inode) + 1)
@@ -717,6 +722,7 @@ class Run:
                     [f" (ulimit -f {item['fsize']}B)" if item["fsize"] is not None else "",
                      f" (ulimit -n {item['nofile']})" if item["nofile"] is not None else ""])
                 outcome = "ok" if code == 0 else ("unknown" if code < 0 else "refused")
+                sudden = actor.killed == "KILL" or bool(self.plan["wine"] and actor.killed)
                 err = actor.err.decode("utf-8", "replace")
                 extra["label"] = f"{label} -> exit {code}" + (f" ({actor.killed})" if code < 0 else "")
                 if code > 0:
@@ -735,12 +741,19 @@ class Run:
                 else:
                     data = {"changes": item.get("changes", []), "words": item.get("words")}
                     self.op(op_kind, actor.inv, actor.ret, outcome, extra["label"],
-                            torn_kind=actor.killed, **data)
+                            signal=actor.killed, sudden=sudden, **data)
+                    if outcome == "refused":
+                        self.roll_op(actor.inv, actor.ret, extra["label"])
                 continue
             # A window session: its start load, its close, its exit (which writes nothing).
             replies = {line.split()[0]: (t, line) for t, line in actor.lines if line}
             shown = self.window_shown(actor)
             sent = extra["sent"]
+            if "load" in sent:
+                # Its start finishes a record another run left, where it can lock for
+                # writing.
+                self.roll_op(sent["load"], replies["loaded"][0] if "loaded" in replies else actor.ret,
+                             "window start")
             if shown is not None and "load" in sent:
                 notes = replies["loaded"][1]
                 under_lock = "busy=0" in notes and "lock=-" in notes
@@ -758,8 +771,12 @@ class Run:
                 outcome, ret, label = "unknown", actor.ret, f"window close, killed ({actor.killed})"
                 if ret < sent["close"]:
                     continue  # ended before it was told to close
+            killed = actor.killed if not closed else None
             close = self.op("close", sent["close"], ret, outcome, label, shown=shown,
-                            acts=extra.get("acts", []), torn_kind=actor.killed if not closed else None)
+                            acts=extra.get("acts", []), signal=killed,
+                            sudden=killed == "KILL" or bool(self.plan["wine"] and killed))
+            if outcome == "refused":
+                self.roll_op(sent["close"], ret, label)
             if outcome != "refused" and "exit" in sent:
                 exited = replies.get("exited")
                 ret = exited[0] if exited else actor.ret
@@ -768,6 +785,12 @@ class Run:
                             close=close.oid)
         self.split_around_faults()
         return problems
+
+    def roll_op(self, inv, ret, label):
+        """A load under the write lock that may have written out a whole pending record
+        another run left, by a run, window close or window start that saved nothing of
+        its own."""
+        self.op("roll", inv, ret, "unknown", f"{label} (may write out a pending record)")
 
     def split_around_faults(self):
         """The checker's faults take no lock: a run that read while one struck may have
@@ -847,7 +870,9 @@ KINDS = {
     "exit-wrote": "2: the window's exit wrote config2.dat (it only lets go of the lock)",
     "close-rule": "2: the window's close did not keep the file's fields / the player's acts",
     "acknowledged-lost": "2/4: an acknowledged change is not there",
-    "killed-mid-file": "1: a killed save left a file half written (more than the admitted state)",
+    "killed-torn": "1: a killed save left the pair a mix (config.dat new, config2.dat old) with no "
+                   "whole pending record",
+    "killed-mid-file": "1: a killed save left a file half written",
     "reader-saw-unproduced": "1: a reader saw a record no state of the pair gives",
     "unproduced-state": "1: a pair no model state produced",
     "search-too-large": "not an anomaly: too many writers at once for the search to decide",
@@ -863,7 +888,10 @@ def relaxations(ops):
     found = []
     writers = [op for op in ops if op.kind in m.WRITERS]
     for op in writers:
-        if op.outcome == "unknown" and op.data.get("torn_kind"):
+        if op.outcome == "unknown" and op.data.get("signal"):
+            found.append(("killed-torn", op, *flip("torn_ok", True, False),
+                          "its end left config.dat new and config2.dat old, with no whole "
+                          "pending record"))
             found.append(("killed-mid-file", op, *flip("mid_file", True, False),
                           "its end left a file part new, part old"))
     for op in writers:
@@ -903,7 +931,7 @@ def relaxations(ops):
     # Where several explain a history, the one a program claimed most about is named:
     # a writer that reported a save before one that reported a refusal.
     order = ["one-file-written", "wrote-without-lock", "exit-wrote", "close-rule",
-             "killed-mid-file", "refused-run-wrote", "acknowledged-lost", "reader-saw-unproduced"]
+             "killed-torn", "killed-mid-file", "refused-run-wrote", "acknowledged-lost", "reader-saw-unproduced"]
     return sorted(found, key=lambda c: order.index(c[0]))
 
 
@@ -916,24 +944,15 @@ class Several(list):
 
 
 def judge(run, problems):
-    """The history's verdict: ("ok" | "torn" | "anomaly", [(kind, detail)...]). Where
-    the model fails, single changes to it are tried (greedily, up to three) to name
-    what broke; what none explains is a pair no model state produced."""
+    """The history's verdict: ("ok" | "anomaly" | "undecided", [(kind, detail)...]).
+    Where the model fails, single changes to it are tried (greedily, up to three) to
+    name what broke; what none explains is a pair no model state produced."""
     found = list(problems)
     ops = list(run.ops)
     start, final = run.folder.start, m.observable(run.final)
     fine, why = m.check(ops, start, final)
     if fine:
         return ("anomaly" if found else "ok"), found
-    wine = run.plan["wine"]
-    sudden = [op for op in ops if op.data.get("torn_kind") == "KILL" or (wine and op.data.get("torn_kind"))]
-    for op in sudden:
-        op.torn_allowed = True
-    fine, torn_why = m.check(ops, start, final)
-    if fine:
-        return ("anomaly" if found else "torn"), found
-    if sudden:
-        why = torn_why
     if why[0].startswith("search too large") and not found:
         # Too many writers at once for the search to decide: neither a pass nor a
         # fault. Counted and printed apart, never hidden; the diagnosis below would
@@ -965,8 +984,6 @@ def judge(run, problems):
         named.append((candidate[0], f"{candidate[1].label}: {candidate[4]}"))
     for kind, op, change, undo, text in applied:
         undo(op)
-    for op in sudden:
-        op.torn_allowed = False
     if verdict:
         return "anomaly", found + named
     where = f"{strict[0]} {strict[1].label}" if strict[1] is not None else strict[0]
@@ -1043,6 +1060,8 @@ def show_history(run):
     t0 = min((op.inv for op in run.ops), default=0)
     lines = []
     for op in sorted(run.ops, key=lambda o: o.inv):
+        if op.kind == "roll":
+            continue  # the same run's line says it
         lines.append(f"  {(op.inv - t0) / 1e6:8.1f} .. {(op.ret - t0) / 1e6:8.1f} ms  {op.label}"
                      + ("" if op.outcome in ("ok", "observed") else f"  [{op.outcome}]"))
     for item, actor, extra in run.actors:
@@ -1054,8 +1073,7 @@ def show_history(run):
 
 
 def loop(args, enabled, programs):
-    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "torn": 0,
-               "undecided": 0}
+    figures = {"histories": 0, "operations": 0, "faults": 0, "anomalies": 0, "undecided": 0}
     kinds = {}
     failures = 0
     shrunk = set()
@@ -1077,8 +1095,6 @@ def loop(args, enabled, programs):
         if args.verbose or run.verdict != "ok":
             print(f"history {seed}: {run.verdict}"
                   + "".join(f"\n  {kind}: {detail}" for kind, detail in run.found), flush=True)
-        if run.verdict == "torn":
-            figures["torn"] += 1
         if run.verdict == "undecided":
             figures["undecided"] += 1
         if run.verdict == "anomaly":
@@ -1100,8 +1116,7 @@ def loop(args, enabled, programs):
     print(f"history_check: {figures['histories']} histories, {figures['operations']} operations, "
           f"{figures['faults']} faults, {figures['anomalies']} anomalies"
           + (f" ({', '.join(f'{k}: {n}' for k, n in sorted(kinds.items()))})" if kinds else "")
-          + f"; the admitted torn state (a SIGKILL between the two writes) in {figures['torn']}; "
-          f"{figures['undecided']} too large to decide; {time.monotonic() - started:.0f} s")
+          + f"; {figures['undecided']} too large to decide; {time.monotonic() - started:.0f} s")
     return 1 if failures else 0
 
 

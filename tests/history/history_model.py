@@ -2,20 +2,29 @@
 decides whether a history fits it.
 
 The model is the game folder's system folder as far as the pair is concerned: the
-names config.dat, config2.dat, the lock file and whatever names links lead to, each a
-regular file (an inode with its bytes), a symbolic link (to a name in the same
-folder) or something else (a FIFO, a folder); whether the folder can take a new file.
-Every operation of a history is a function of that state:
+names config.dat, config2.dat, the lock file, the pending record and whatever names
+links lead to, each a regular file (an inode with its bytes), a symbolic link (to a
+name in the same folder) or something else (a FIFO, a folder); whether the folder can
+take a new file. Every operation of a history is a function of that state:
 
-- a writer (set, reset, import, a window's close save) loads both files as the store
-  loads them, changes its fields, and writes both in place (bytes past each format's
-  length stay; a missing file, or the missing end of a dangling link, is made). It can
-  only succeed where it can hold the lock (the lock file is a regular file, or can be
-  made) and where the two names are two files;
-- a reader (get, show, export, a window's start load under the lock) sees the record a
-  load of the state gives;
+- a writer (set, reset, import, a window's close save) loads the pair as the store
+  loads it, changes its fields and saves both files: it writes the new pair as the
+  pending record, writes both files in place (bytes past each format's length stay; a
+  missing file, or the missing end of a dangling link, is made by its open) and marks
+  the record finished. It can only succeed where it can hold the lock (the lock file
+  is a regular file, or can be made) and where the two names are two files;
+- the pair is what every program of ours reads: the files, or, while a whole pending
+  record is there, the record's two images (a load under the write lock writes them
+  out and finishes the record). A finished record, like one that is not whole, is
+  nothing to any reader, and the model keeps none. So a save cut anywhere after its
+  record leaves the new pair, and one cut before leaves the old pair (a file its open
+  made, still empty, reads as the missing file it was; only a sudden end, a SIGKILL
+  or any signal under Wine, leaves one: other signals wait for the save's end);
+- a reader (get, show, export, a window's start load) sees the record a load of the
+  pair gives, and writes nothing (the window's start may then finish a record, as a
+  writer's load does);
 - a fault the checker made (a file removed, cut short, linked ...) changes the state
-  as the system call did.
+  as the system call did; it never touches the pending record.
 
 What the model assumes, and cannot see:
 - The order in which writers held the lock is not observed. Each operation takes
@@ -25,12 +34,17 @@ What the model assumes, and cannot see:
   intervals (a linearizability check: Wing and Gong, with Lowe's just-in-time
   linearization). So a history passes when SOME lock order consistent with real time
   explains every reader and the files; the lock order itself is never checked.
-- An acknowledged writer (exit status 0, a close that reports a save) took effect; a
-  refused one (any other exit status) had no effect; a killed one took effect whole or
-  not at all, before it was reaped. Only when no history fits that way does the check
-  try again allowing a SIGKILLed writer to have left config.dat new and config2.dat old
-  (the save writes config.dat first), or a missing file its open made still empty:
-  the torn state the README admits, counted apart. Under Wine a SIGTERM is as sudden as a SIGKILL.
+- An acknowledged writer (exit status 0, a close that reports a save) took effect and
+  left no whole record; a refused one (any other exit status) had no effect on the
+  pair, though its load may have written out a record another left; a killed one
+  stopped at any step of its save, before it was reaped. A pair that is a mix
+  (config.dat new, config2.dat old, no whole record) is no state of the model: the
+  diagnosis alone tries it, to name it.
+- A killed save is taken to have stopped right after its record, never after one of
+  its file writes with the record still there: the images cover every byte those
+  writes change, and the record is finished only at the save's own end or by a load
+  that writes the images out again. (A save a fault fell within is followed file by
+  file, its record whole until its last write.)
 - A lock file replaced by something unusable between a writer's last look at it and
   its write is not told apart from one replaced just after the write: the effect of
   the write is placed before the fault.
@@ -40,14 +54,18 @@ What the model assumes, and cannot see:
   nothing: it only lets go of the lock its close kept.
 - A folder out of inodes stays so until the checker removes something or renames
   over it; from then on it is taken to have room for every file a run makes (the
-  model counts no inodes).
+  model counts no inodes, the record's among them).
 - The trailing word of config2.dat is written as 0, as this store writes it.
 """
 import struct
+import zlib
 
 CONFIG = "config.dat"
 CONFIG2 = "config2.dat"
 LOCK = "quorvel-cfg.lock"
+PENDING = "quorvel-cfg.pending"
+PENDING_MAGIC = b"QVPEND1\n"
+PENDING_LENGTH = 232
 CONFIG_LENGTH = 192
 CONFIG2_LENGTH = 28
 VERSION = 995
@@ -248,7 +266,59 @@ def file_bytes(state, name):
     return inodes[entry[1]]
 
 
+def pending_bytes(words):
+    """The pending record a save of `words` writes."""
+    body = PENDING_MAGIC + config_bytes(words) + config2_bytes(words)
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+def pending_images(state):
+    """config.dat's and config2.dat's images in the pending record when it is whole (a
+    regular file, not a link, of its length, with its magic and CRC), else None."""
+    entries, inodes, _, _ = unpack(state)
+    entry = entries.get(PENDING)
+    if entry is None or entry[0] != "reg":
+        return None
+    data = inodes[entry[1]]
+    if (len(data) != PENDING_LENGTH or not data.startswith(PENDING_MAGIC)
+            or struct.unpack("<I", data[-4:])[0] != zlib.crc32(data[:-4])):
+        return None
+    start = len(PENDING_MAGIC)
+    return data[start:start + CONFIG_LENGTH], data[start + CONFIG_LENGTH:-4]
+
+
+def put_pending(state, words):
+    entries, inodes, read_only, no_inode = unpack(state)
+    number = max(inodes, default=0) + 1
+    inodes[number] = pending_bytes(words)
+    entries[PENDING] = ("reg", number)
+    return make_state(entries, inodes, read_only, no_inode)
+
+
+def drop_pending(state):
+    """The record finished (or, not whole, replaced by a writer): gone from the model."""
+    entries, inodes, read_only, no_inode = unpack(state)
+    if PENDING not in entries:
+        return state
+    del entries[PENDING]
+    return make_state(entries, inodes, read_only, no_inode)
+
+
+def as_read(state):
+    """The folder as every program of ours reads it, and as a load under the write lock
+    leaves it: a whole record's images written over the first bytes of the two files
+    (the rest of each as it is, a missing file made), and no record; one that is not
+    whole is only dropped."""
+    images = pending_images(state)
+    if images is not None:
+        state = write_file(write_file(state, CONFIG, images[0]), CONFIG2, images[1])
+    return drop_pending(state)
+
+
 def read_record(state):
+    images = pending_images(state)
+    if images is not None:
+        return load(*images)
     return load(file_bytes(state, CONFIG), file_bytes(state, CONFIG2))
 
 
@@ -296,10 +366,10 @@ def write_pair(state, words, which=(CONFIG, CONFIG2)):
 
 
 def observable(state):
-    """What the checker can compare with the disk: per name (the pair, and every name
-    a link of theirs leads to) its kind and bytes or link target, and whether the two
-    names are one inode."""
-    entries, inodes, _, _ = unpack(state)
+    """What the checker compares with the disk, as our programs read it (as_read): per
+    name (the pair, and every name a link of theirs leads to) its kind and bytes or
+    link target, and whether the two names are one inode."""
+    entries, inodes, _, _ = unpack(as_read(state))
     names, todo = [], [CONFIG, CONFIG2]
     while todo:
         name = todo.pop(0)
@@ -421,8 +491,8 @@ class Op:
     def __init__(self, oid, kind, inv, ret, outcome, label, **data):
         self.oid, self.kind, self.inv, self.ret = oid, kind, inv, ret
         self.outcome, self.label, self.data = outcome, label, data
-        self.torn_allowed = False   # a sudden end may have left config.dat alone new
         self.ignore_lock = False    # relaxations the diagnosis tries, one at a time
+        self.torn_ok = False
         self.any_subset = False
         self.one_file_ok = False
         self.exit_anyway = False
@@ -490,20 +560,14 @@ def writer_result(op, record):
 WRITERS = ("set", "reset", "import", "close")
 
 
-def torn(state, words):
-    """What a save ended in between can leave: config.dat new and config2.dat as it
-    was (the save writes config.dat first), or a file the save made still empty."""
-    made = []
+def opened(state):
+    """The states a save's opens pass through: each missing file of the pair made,
+    empty, config.dat's first."""
+    states = []
     for name in (CONFIG, CONFIG2):
         if file_bytes(state, name) is None:
-            made.append(name)
-    states = [write_pair(state, words, (CONFIG,))]
-    if made:
-        empty = state
-        for name in made:
-            empty = write_file(empty, name, b"")
-            states.append(empty)
-        states.append(write_file(write_pair(state, words, (CONFIG,)), CONFIG2, b""))
+            state = write_file(state, name, b"")
+            states.append(state)
     return states
 
 
@@ -512,18 +576,33 @@ def successors(op, state, done=frozenset()):
     remembers of it (a close's written words, for the diagnosis of its exit); none when it
     cannot have taken effect there."""
     if op.kind == "load-part":
-        return [(state, [("rec", op.data["writer"], read_record(state))])]
-    if op.kind in ("set", "reset", "import", "close"):
+        # A writer's load under the lock, which may write out a record it finds.
+        memo = [("rec", op.data["writer"], read_record(state))]
+        if pending_images(state) is not None and lock_usable(state):
+            return [(state, memo), (as_read(state), memo)]
+        return [(state, memo)]
+    if op.kind == "roll":
+        # A load under the write lock by a run that then saved nothing of its own, or
+        # a window's start finishing a record.
+        if pending_images(state) is None or not lock_usable(state):
+            return []
+        return [(as_read(state), None)]
+    if op.kind in WRITERS:
         if not op.ignore_lock and not lock_usable(state):
             return []
-        if one_file(state) and not op.one_file_ok:
+        killed = op.outcome == "unknown"
+        sudden = killed and op.data.get("sudden")  # a SIGKILL, or any signal under Wine
+        record = read_record(state)
+        # Its load writes out a record it finds, before anything of its own.
+        base = as_read(state)
+        rolled = [base] if killed and base != state else []
+        if one_file(base) and not op.one_file_ok:
             # Through a dangling link, the two names are one only once the first open
             # made the file: a sudden end before the save removes it again leaves it
-            # there, empty.
-            if op.torn_allowed and file_bytes(state, CONFIG) is None:
-                return [(write_file(state, CONFIG, b""), [])]
-            return []
-        record = read_record(state)
+            # there, empty (read as the missing file it was).
+            if sudden and file_bytes(base, CONFIG) is None:
+                return [(s, []) for s in rolled + [write_file(base, CONFIG, b"")]]
+            return [(s, []) for s in rolled]
         if op.data.get("split"):
             # Read at its load-part's moment: a fault may have come between.
             record = next((n[2] for n in done if isinstance(n, tuple) and n[0] == "rec"
@@ -532,42 +611,52 @@ def successors(op, state, done=frozenset()):
                 return []
         words = writer_result(op, record)
         memos = [("wrote", op.oid, tuple(words))] if op.kind == "close" else []
+        made = opened(base)
+        recorded = put_pending(made[-1] if made else base, words)
         if op.data.get("rest"):
-            # config.dat written, config2.dat opened (made if missing, as the open
-            # makes it) for its WriteRest to write.
-            first = write_file(state, CONFIG, config_bytes(words))
-            if file_bytes(first, CONFIG2) is None:
-                first = write_file(first, CONFIG2, b"")
+            # Its record written, config.dat written and config2.dat opened (made if
+            # missing, as the open makes it) for its WriteRest to write, which then
+            # finishes the record.
+            first = write_file(recorded, CONFIG, config_bytes(words))
             entries, _, _, _ = unpack(first)
             entry = entries.get(resolve(entries, CONFIG2))
-            memos.append(("half", op.oid, entry[1] if entry and entry[0] == "reg" else None,
-                          tuple(words)))
-            after = [first]
+            half = memos + [("half", op.oid, entry[1] if entry and entry[0] == "reg" else None,
+                             tuple(words))]
+            results = [(first, half)]
+            if op.torn_ok:
+                results.append((drop_pending(first), half))
         else:
-            after = [write_pair(state, words)]
+            results = [(write_pair(base, words), memos)]
+        after = []  # where it stopped short of that, with no second half to come
+        if killed:
+            # Cut before its record, or right after it; only a sudden end comes between
+            # its opens (which may have made a file) and its record.
+            after += rolled + (made if sudden else []) + [recorded]
         if op.any_subset:
-            after += [write_pair(state, words, (CONFIG,)), write_pair(state, words, (CONFIG2,))]
-        elif op.torn_allowed:
-            after += torn(state, words)
+            after += [write_pair(base, words, (CONFIG,)), write_pair(base, words, (CONFIG2,))]
+        if op.torn_ok and not op.data.get("rest"):
+            # For the diagnosis: config.dat new and config2.dat old (the save writes
+            # config.dat first), and no record.
+            after.append(write_pair(made[-1] if made else base, words, (CONFIG,)))
         if op.mid_file:
-            # Ended inside a file's write: each file is written in one call, so no
-            # end should leave a part of one new; for the diagnosis, a few such parts
-            # (few, so that the search stays small).
+            # Ended inside a file's write, with no record: each file is written in one
+            # call, so no end should leave a part of one new; for the diagnosis, a few
+            # such parts (few, so that the search stays small).
             new, new2 = config_bytes(words), config2_bytes(words)
-            after += [write_file(state, CONFIG, new[:n]) for n in (4, 64, 160)]
-            first = write_file(state, CONFIG, new)
+            after += [write_file(base, CONFIG, new[:n]) for n in (4, 64, 160)]
+            first = write_file(base, CONFIG, new)
             after += [write_file(first, CONFIG2, new2[:n]) for n in (4, 24)]
-        return [(s, memos) for s in after]
+        return results + [(s, memos) for s in after]
     if op.kind == "write-rest":
         writer = op.data["writer"]
         for note in done:
             if isinstance(note, tuple) and note[0] == "half" and note[1] == writer.oid:
                 entries, inodes, read_only, no_inode = unpack(state)
                 if note[2] not in inodes:
-                    return [(state, [])]  # no name leads to that file any more
+                    return [(drop_pending(state), [])]  # no name leads to that file any more
                 old, new = inodes[note[2]], config2_bytes(note[3])
                 inodes[note[2]] = new + old[len(new):]
-                return [(make_state(entries, inodes, read_only, no_inode), [])]
+                return [(drop_pending(make_state(entries, inodes, read_only, no_inode)), [])]
         return []
     if op.kind == "read":
         record = read_record(state)
@@ -634,12 +723,13 @@ def check(ops, start, final, budget=200000):
             if work > budget:
                 return False, ("search too large at", op, op.ret)
         if op.outcome == "unknown":
-            # A killed writer's second half may be missing only where the torn state
-            # is allowed (or the writer never took place).
+            # A killed writer's second half may be missing where its record is still
+            # there to be read (or where the writer never took place).
             writer = op.data.get("writer") if op.kind == "write-rest" else None
             reached |= {(s, d) for s, d in configs if op.oid not in d
-                        and (writer is None or not half_written(writer, d) or writer.torn_allowed
-                             or writer.any_subset or writer.mid_file)}
+                        and (writer is None or not half_written(writer, d)
+                             or pending_images(s) is not None
+                             or writer.torn_ok or writer.any_subset or writer.mid_file)}
         del pending[op.oid]
         if not reached:
             return False, ("no order explains the end of", op, op.ret)

@@ -46,6 +46,8 @@ constexpr int kTabPaddingY = 3;
 // holds a file holds it until it ends. A test shortens it as it shortens every wait for
 // a turn (CPatience).
 constexpr std::chrono::milliseconds kCloseWait{3000};
+// At log-off the system gives a window about five seconds before it ends the program.
+constexpr std::chrono::milliseconds kEndSessionWait{2000};
 
 } // namespace
 
@@ -63,6 +65,7 @@ const MessageTable* CDlgMain::GetMessageTable() const {
         OnControlEntry(BN_CLICKED, IDC_RESET_ALL, &CDlgMain::OnResetAll),
         OnMessageEntry(WM_DPICHANGED, &CDlgMain::OnDpiChanged),
         OnMessageEntry(WM_SYSCOMMAND, &CDlgMain::OnSysCommand),
+        OnMessageEntry(WM_ENDSESSION, &CDlgMain::OnEndSession),
         OnMessageEntry(WM_MEASUREITEM, &CDlgMain::OnMeasureItem),
         OnMessageEntry(WM_DRAWITEM, &CDlgMain::OnDrawItem),
     };
@@ -441,6 +444,25 @@ void CDlgMain::OnCancel() {
     m_closing = false;
     if (leave)
         CDialog::OnCancel();
+}
+
+// Log-off or shut-down: the program is about to be ended without a close, so what the
+// player did is saved now as a close saves it, with no box (nobody is there to answer
+// it), and the window ends.
+LRESULT CDlgMain::OnEndSession(WPARAM ending, LPARAM) {
+    if (!ending || m_closing)
+        return 0;
+    m_closing = true;
+    for (CCfgDialogBase* page : m_pages) {
+        if (page != nullptr)
+            page->StoreSettings();
+    }
+    {
+        CPaintingWait wait(m_hWnd, CPatience::Shortened(kEndSessionWait));
+        g_windowSession.SaveOnClose([&wait] { return wait.WaitAMoment(); });
+    }
+    CDialog::OnCancel();
+    return 0;
 }
 
 UINT CDlgMain::TellWhyNotSaved(const CWindowSession::CloseResult& closed) {

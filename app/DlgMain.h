@@ -47,6 +47,7 @@ class CDlgMain : public CDialog {
     // The system menu's "English (英語)" switches the language; every other command
     // gets the default processing.
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndSession(WPARAM ending, LPARAM why);
     // The language item drawn by us where the menu's font lacks its Japanese.
     LRESULT OnMeasureItem(WPARAM wParam, LPARAM lParam);
     LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);

@@ -45,7 +45,7 @@ class HeldFile {
     HANDLE m_handle;
 };
 
-enum class CloseBy { EscapeKey, CloseBox, AltF4, EscapeInPage };
+enum class CloseBy { EscapeKey, CloseBox, AltF4, EscapeInPage, LogOff };
 
 TEST_F(MainWindowTest, EveryWayOfClosingStoresEveryPage) {
     const struct {
@@ -54,7 +54,8 @@ TEST_F(MainWindowTest, EveryWayOfClosingStoresEveryPage) {
     } cases[] = {{"Escape", CloseBy::EscapeKey},
                  {"close box", CloseBy::CloseBox},
                  {"Alt+F4", CloseBy::AltF4},
-                 {"Escape on a page's box", CloseBy::EscapeInPage}};
+                 {"Escape on a page's box", CloseBy::EscapeInPage},
+                 {"log-off", CloseBy::LogOff}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UseGameDir(GameDir::SystemFolder::Present);
@@ -88,6 +89,14 @@ TEST_F(MainWindowTest, EveryWayOfClosingStoresEveryPage) {
         case CloseBy::EscapeInPage:
             driver.Do("focus a page box", [&] { ::SetFocus(dlg.Control(0, IDC_FULLSCREEN)); })
                 .Do("Escape", [] { SendKeyPress(VK_ESCAPE); });
+            break;
+        case CloseBy::LogOff:
+            // What the system sends every top-level window at log-off (wineboot
+            // --end-session under Wine), after which it ends the program.
+            driver.Do("log-off", [&] {
+                EXPECT_NE(::SendMessageW(dlg.m_hWnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+                ::SendMessageW(dlg.m_hWnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+            });
             break;
         }
         driver.Start();

@@ -22,9 +22,10 @@ enum class ReadResult {
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& why);
 
-// A small file that stays once made and is rewritten in place, whole from offset 0
-// and flushed each time. No name is made or removed after the first time, so a
-// flush is the data's alone: no commit of the folder's journal on every save.
+// A small file that stays once made and is rewritten whole, flushed each time. On
+// POSIX it is rewritten in place: no name is made or removed after the first time, so
+// a flush is the data's alone, with no commit of the folder's journal on every save.
+// On Windows each write is a fresh file renamed over the name (see Put).
 class InPlaceFile {
   public:
     InPlaceFile() = default;
@@ -32,19 +33,17 @@ class InPlaceFile {
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-    // Opens `path` to read and write, made when missing (the folder then flushed, so
-    // the name survives a power cut). Never through a link: a link, FIFO or device
-    // under the name is removed and a file made in its place. A folder there
-    // refuses. False with `why`.
+    // Readies `path` for Put, made when missing (the folder then flushed, so the name
+    // survives a power cut). Never written through: a link, FIFO or device under the
+    // name, or a file that has other names, is replaced by a file of its own. A folder
+    // there refuses. False with `why`.
     bool Open(const std::string& path, std::string& why);
-    // `size` bytes at offset 0, the file cut to that length, flushed to the disk.
+    // `size` bytes from offset 0, the file cut to that length, flushed to the disk.
     bool Put(const void* bytes, std::size_t size, std::string& why);
 
   private:
     std::string m_path;
-#ifdef _WIN32
-    void* m_handle = reinterpret_cast<void*>(-1);
-#else
+#ifndef _WIN32
     int m_fd = -1;
 #endif
 };

@@ -47,8 +47,10 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
     }
     struct stat info;
     const bool known = ::fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        why = known ? FileKindOf(info.st_mode) : std::strerror(errno);
+    if (!known || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
+        why = !known                   ? std::strerror(errno)
+              : S_ISREG(info.st_mode) ? "a file with other names (a hard link)"
+                                       : FileKindOf(info.st_mode);
         ::close(fd);
         return known ? ReadResult::NotAFile : ReadResult::Failed;
     }
@@ -114,6 +116,22 @@ bool InPlaceFile::Open(const std::string& path, std::string& why) {
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = path + ": not a regular file";
         return false;
+    }
+    // A name that another file shares (a hard link to config.dat, a backup tool's
+    // snapshot) would carry our writes into that file: ours gets a file of its own.
+    if (info.st_nlink > 1 && !made) {
+        ::close(m_fd);
+        m_fd = -1;
+        if (::unlink(path.c_str()) != 0) {
+            why = path + ": " + std::strerror(errno);
+            return false;
+        }
+        m_fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, kReadable);
+        made = m_fd >= 0;
+        if (m_fd < 0) {
+            why = path + ": " + std::strerror(errno);
+            return false;
+        }
     }
     if (made)
         ::fchmod(m_fd, kReadable); // whatever the umask

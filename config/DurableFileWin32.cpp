@@ -7,11 +7,6 @@
 namespace durable_file {
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 } // namespace
 
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
@@ -65,66 +60,54 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
     return result;
 }
 
-InPlaceFile::~InPlaceFile() {
-    if (m_handle != INVALID_HANDLE_VALUE)
-        CloseHandle(m_handle);
-}
+InPlaceFile::~InPlaceFile() = default;
 
 bool InPlaceFile::Open(const std::string& path, std::string& why) {
     m_path = path;
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            why = path + " is a folder";
-            return false;
-        }
-        // A link would lead our writes elsewhere: it goes, and a file takes its place.
-        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !DeleteFileA(path.c_str())) {
-            why = path + ": " + Win32ErrorInWords(GetLastError());
-            return false;
-        }
-    }
-    m_handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    bool made = false;
-    if (m_handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        m_handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        made = m_handle != INVALID_HANDLE_VALUE;
-    }
-    if (m_handle == INVALID_HANDLE_VALUE) {
-        why = path + ": " + Win32ErrorInWords(GetLastError());
-        return false;
-    }
-    if (GetFileType(m_handle) != FILE_TYPE_DISK) {
-        why = path + ": not a regular file";
-        return false;
-    }
-    return !made || FlushFolder(FolderOf(path), why);
-}
-
-bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
-    DWORD moved = 0;
-    LARGE_INTEGER length;
-    if (SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-        !WriteFile(m_handle, bytes, static_cast<DWORD>(size), &moved, nullptr)) {
-        why = m_path + ": " + Win32ErrorInWords(GetLastError());
-        return false;
-    }
-    if (moved != size) {
-        why = m_path + ": the system took only part of the write";
-        return false;
-    }
-    if (GetFileSizeEx(m_handle, &length) && length.QuadPart > static_cast<LONGLONG>(size) &&
-        !SetEndOfFile(m_handle)) {
-        why = m_path + ": " + Win32ErrorInWords(GetLastError());
-        return false;
-    }
-    if (!FlushFileBuffers(m_handle) && GetLastError() != ERROR_INVALID_FUNCTION) {
-        why = m_path + ": " + Win32ErrorInWords(GetLastError());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        why = path + " is a folder";
         return false;
     }
     return true;
+}
+
+// Windows has no open that refuses a link, and Wine shows a Unix link as a plain file:
+// each Put writes a file of its own and renames it over the name, which replaces
+// whatever was there (a link, a FIFO, a name shared with another file) and is never
+// written through.
+bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
+    const std::string fresh = m_path + ".new";
+    DeleteFileA(fresh.c_str()); // a run killed in its Put leaves it
+    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = fresh + ": " + Win32ErrorInWords(GetLastError());
+        return false;
+    }
+    DWORD moved = 0;
+    bool written = WriteFile(file, bytes, static_cast<DWORD>(size), &moved, nullptr) &&
+                   moved == size && FlushFileBuffers(file);
+    DWORD error = written ? ERROR_SUCCESS : GetLastError();
+    if (!CloseHandle(file) && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (!written) {
+        why = fresh + ": " +
+              (error == ERROR_SUCCESS ? "the system took only part of the write"
+                                      : Win32ErrorInWords(error));
+        DeleteFileA(fresh.c_str());
+        return false;
+    }
+    if (!MoveFileExA(fresh.c_str(), m_path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        why = m_path + ": " + Win32ErrorInWords(GetLastError());
+        DeleteFileA(fresh.c_str());
+        return false;
+    }
+    const std::size_t slash = m_path.find_last_of("/\\");
+    return FlushFolder(slash == std::string::npos ? "." : m_path.substr(0, slash), why);
 }
 
 bool FlushFolder(const std::string& folder, std::string& why) {

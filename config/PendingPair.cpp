@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "config/ConfigData.h"
-#include "config/DurableFile.h"
 #include "config/SettingsFile.h"
 
 const char CPendingPair::kFileName[] = "quorvel-cfg.pending";
@@ -13,13 +12,17 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'P', 'E', 'N', 'D', '1', '\n'};
 constexpr char kFinished[8] = {'Q', 'V', 'D', 'O', 'N', 'E', '1', '\n'};
-constexpr std::size_t kConfigAt = sizeof kMagic;
-constexpr std::size_t kConfig2At = kConfigAt + CConfigData::kConfigLength;
-constexpr std::size_t kCrcAt = kConfig2At + CConfigData::kConfig2Length;
+constexpr std::size_t kConfigLength = CConfigData::kConfigLength;
+constexpr std::size_t kConfig2Length = CConfigData::kConfig2Length;
+constexpr std::size_t kNewConfigAt = sizeof kMagic;
+constexpr std::size_t kNewConfig2At = kNewConfigAt + kConfigLength;
+constexpr std::size_t kOldConfigAt = kNewConfig2At + kConfig2Length; // length, then bytes
+constexpr std::size_t kOldConfig2At = kOldConfigAt + 4 + kConfigLength;
+constexpr std::size_t kCrcAt = kOldConfig2At + 4 + kConfig2Length;
 static_assert(kCrcAt + 4 == CPendingPair::kLength, "the record's layout");
 
 // CRC-32 as zlib and PNG have it (reflected, polynomial 0xEDB88320), bit by bit: the
-// record is 228 bytes, written once a save.
+// record is a few hundred bytes, written twice a save.
 std::uint32_t Crc32(const unsigned char* bytes, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {
@@ -30,48 +33,81 @@ std::uint32_t Crc32(const unsigned char* bytes, std::size_t size) {
     return ~crc;
 }
 
+void PutWord(unsigned char* at, std::uint32_t word) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<unsigned char>(word >> (8 * i));
+}
+
+std::uint32_t WordAt(const unsigned char* at) {
+    std::uint32_t word = 0;
+    for (int i = 0; i < 4; ++i)
+        word |= std::uint32_t{at[i]} << (8 * i);
+    return word;
+}
+
+// A file's old bytes: their length, then the bytes zero-filled to `room`.
+void PutOld(unsigned char* at, const std::string& old, std::size_t room) {
+    const std::size_t length = old.size() < room ? old.size() : room;
+    PutWord(at, static_cast<std::uint32_t>(length));
+    std::memset(at + 4, 0, room);
+    std::memcpy(at + 4, old.data(), length);
+}
+
+bool GetOld(const unsigned char* at, std::size_t room, std::string& old) {
+    const std::uint32_t length = WordAt(at);
+    if (length > room)
+        return false;
+    old.assign(reinterpret_cast<const char*>(at + 4), length);
+    return true;
+}
+
+std::string Bytes(const unsigned char* at, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(at), size);
+}
+
 } // namespace
 
 std::string CPendingPair::Path() {
     return SettingsFile::PathOf(kFileName);
 }
 
-std::string CPendingPair::Encode(const CConfigData& record, bool finished) {
+std::string CPendingPair::Encode(const CConfigData& record, const Images& before, bool finished) {
     unsigned char bytes[kLength];
     std::memcpy(bytes, finished ? kFinished : kMagic, sizeof kMagic);
-    unsigned char config[CConfigData::kConfigLength];
-    unsigned char config2[CConfigData::kConfig2Length];
+    unsigned char config[kConfigLength];
+    unsigned char config2[kConfig2Length];
     record.ConfigImage(config);
     record.Config2Image(config2);
-    std::memcpy(bytes + kConfigAt, config, sizeof config);
-    std::memcpy(bytes + kConfig2At, config2, sizeof config2);
-    const std::uint32_t crc = Crc32(bytes, kCrcAt);
-    for (int i = 0; i < 4; ++i)
-        bytes[kCrcAt + i] = static_cast<unsigned char>(crc >> (8 * i));
-    return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    std::memcpy(bytes + kNewConfigAt, config, sizeof config);
+    std::memcpy(bytes + kNewConfig2At, config2, sizeof config2);
+    PutOld(bytes + kOldConfigAt, before.config, kConfigLength);
+    PutOld(bytes + kOldConfig2At, before.config2, kConfig2Length);
+    PutWord(bytes + kCrcAt, Crc32(bytes, kCrcAt));
+    return Bytes(bytes, sizeof bytes);
 }
 
-bool CPendingPair::Decode(const std::string& text, CConfigData& record) {
+bool CPendingPair::Decode(const std::string& text, CConfigData& record, Images& before) {
     if (text.size() != kLength)
         return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 ||
+        WordAt(bytes + kCrcAt) != Crc32(bytes, kCrcAt))
         return false;
-    std::uint32_t stored = 0;
-    for (int i = 0; i < 4; ++i)
-        stored |= std::uint32_t{bytes[kCrcAt + i]} << (8 * i);
-    if (stored != Crc32(bytes, kCrcAt))
+    Images old;
+    if (!GetOld(bytes + kOldConfigAt, kConfigLength, old.config) ||
+        !GetOld(bytes + kOldConfig2At, kConfig2Length, old.config2))
         return false;
-    unsigned char config[CConfigData::kConfigLength];
-    unsigned char config2[CConfigData::kConfig2Length];
-    std::memcpy(config, bytes + kConfigAt, sizeof config);
-    std::memcpy(config2, bytes + kConfig2At, sizeof config2);
+    unsigned char config[kConfigLength];
+    unsigned char config2[kConfig2Length];
+    std::memcpy(config, bytes + kNewConfigAt, sizeof config);
+    std::memcpy(config2, bytes + kNewConfig2At, sizeof config2);
     CConfigData decoded;
     decoded.LoadImages(config, config2);
     // Only a save writes a record, and a save's config2.dat has the version.
     if (!decoded.Config2Loaded)
         return false;
     record = decoded;
+    before = old;
     return true;
 }
 
@@ -86,12 +122,17 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
     case durable_file::ReadResult::Missing:
         return Found::None;
     case durable_file::ReadResult::Read:
-        if (Decode(bytes, record))
+        if (Decode(bytes, record, m_before)) {
+            m_new.config = bytes.substr(kNewConfigAt, kConfigLength);
+            m_new.config2 = bytes.substr(kNewConfig2At, kConfig2Length);
             return Found::Whole;
+        }
         if (bytes.size() == kLength &&
             bytes.compare(0, sizeof kFinished, kFinished, sizeof kFinished) == 0)
             return Found::None;
-        why = bytes.size() == kLength ? "its check does not match" : "cut short or too long";
+        why = bytes.size() < kLength   ? "cut short"
+              : bytes.size() > kLength ? "too long"
+                                       : "its check does not match";
         break;
     case durable_file::ReadResult::NotAFile:
         break;
@@ -105,11 +146,21 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
     return Found::Damaged;
 }
 
-bool CPendingPair::Begin(const CConfigData& record, std::string& why) {
+bool CPendingPair::Covers(const Images& now) const {
+    return (now.config == m_new.config || now.config == m_before.config) &&
+           (now.config2 == m_new.config2 || now.config2 == m_before.config2);
+}
+
+std::string CPendingPair::StaleNote() const {
+    return Path() + " is the record of a save cut off before its end, but the settings "
+                    "files were written since: ignored";
+}
+
+bool CPendingPair::Begin(const CConfigData& record, const Images& before, std::string& why) {
     // The finished form has a check of its own: a later save's record cut short over
     // it (a file-size limit, a full disk) must never read as a whole one.
-    m_finished = Encode(record, true);
-    const std::string begun = Encode(record);
+    m_finished = Encode(record, before, true);
+    const std::string begun = Encode(record, before);
     return m_file.Open(Path(), why) && m_file.Put(begun.data(), begun.size(), why);
 }
 

@@ -25,7 +25,7 @@ class SettingsFile {
   public:
     enum class Mode {
         Read,  // the file must exist
-        Write, // created when missing, never truncated, written from offset 0
+        Write, // created when missing, never truncated, written from offset 0 (and read)
     };
 
     // `name` is the bare file name ("config.dat"); the folder is the current
@@ -46,6 +46,10 @@ class SettingsFile {
     const std::string& Path() const { return m_path; }
     // True only when all `size` bytes moved.
     bool ReadExactly(void* buffer, std::size_t size);
+    // The file's first bytes, up to `limit` (fewer where it is shorter), whatever the
+    // position; the position is at the start again afterwards. A write-mode file is
+    // opened to read too, so that a save can note what it writes over.
+    bool ReadPrefix(std::string& bytes, std::size_t limit);
     bool WriteExactly(const void* buffer, std::size_t size);
     // Ends a save after its last write: flushes the file to the disk, closes it and
     // says whether the system took it. A save is reported only once it would survive

@@ -102,13 +102,13 @@ SettingsFile::SettingsFile(const char* name, Mode mode) : m_fd(-1) {
     // remove if the save fails; a file that appears or goes in between is met by
     // the other half on the next round.
     for (int round = 0; round < 4 && m_fd < 0; ++round) {
-        m_fd = OpenRegular(m_path, O_WRONLY, notAFile);
+        m_fd = OpenRegular(m_path, O_RDWR, notAFile);
         if (m_fd >= 0 || notAFile || errno != ENOENT)
             break;
         // O_EXCL never follows a link: a dangling one is followed by hand, and its
         // target is what this open creates and what a failed save removes.
         const std::string target = ThroughLinks(m_path);
-        m_fd = OpenRegular(target, O_WRONLY | O_CREAT | O_EXCL, notAFile);
+        m_fd = OpenRegular(target, O_RDWR | O_CREAT | O_EXCL, notAFile);
         m_created = m_fd >= 0;
         struct stat made;
         if (m_created && ::fstat(m_fd, &made) == 0) {
@@ -158,6 +158,25 @@ bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
     if (moved < 0)
         m_whyUnreadable = std::strerror(errno);
     return moved >= 0 && static_cast<std::size_t>(moved) == size;
+}
+
+bool SettingsFile::ReadPrefix(std::string& bytes, std::size_t limit) {
+    bytes.assign(limit, '\0');
+    std::size_t have = 0;
+    while (have < limit) {
+        const ssize_t moved = ::pread(m_fd, &bytes[have], limit - have, static_cast<off_t>(have));
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0) {
+            m_whyUnreadable = std::strerror(errno);
+            return false;
+        }
+        if (moved == 0)
+            break;
+        have += static_cast<std::size_t>(moved);
+    }
+    bytes.resize(have);
+    return true;
 }
 
 bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {

@@ -16,10 +16,10 @@ bool IsBusy(DWORD error) {
 // dangling symbolic link that is the link's target, not the link, which a delete by
 // name would hit. Where DELETE is refused, the file is opened without it.
 HANDLE OpenForWriting(const std::string& path, DWORD disposition) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-        file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+        file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     return file;
 }
@@ -127,6 +127,23 @@ bool SettingsFile::ReadExactly(void* buffer, std::size_t size) {
         return false;
     }
     return moved == size;
+}
+
+bool SettingsFile::ReadPrefix(std::string& bytes, std::size_t limit) {
+    bytes.assign(limit, '\0');
+    std::size_t have = 0;
+    bool read = SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+    while (read && have < limit) {
+        DWORD moved = 0;
+        read = ReadFile(m_handle, &bytes[have], static_cast<DWORD>(limit - have), &moved, nullptr);
+        if (!read || moved == 0)
+            break;
+        have += moved;
+    }
+    if (!read)
+        m_whyUnreadable = Win32ErrorInWords(GetLastError());
+    bytes.resize(have);
+    return SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && read;
 }
 
 bool SettingsFile::WriteExactly(const void* buffer, std::size_t size) {

@@ -16,6 +16,31 @@ std::string UnreadableLine(const char* name, const std::string& why) {
     return SettingsFile::PathOf(name) + " is there but cannot be read (" + why + ")";
 }
 
+// A file's first bytes, up to its format's length: empty where it is missing. False
+// where it cannot be read now (held, unreadable): the loads meet that themselves.
+bool ImageOf(const char* name, std::size_t length, std::string& image) {
+    SettingsFile file(name, SettingsFile::Mode::Read);
+    image.clear();
+    if (!file.IsOpen())
+        return !file.WasBusy() && file.WhyUnreadable().empty();
+    return file.ReadPrefix(image, length);
+}
+
+enum class Leftover {
+    Stands,  // each file as the save left it: the record's pair is the pair
+    Stale,   // a file was written since by another program: the files are the pair
+    Unknown, // a file cannot be read now
+};
+
+// What a whole record that `pending` read stands for, by the files as they are now.
+Leftover Judge(const CPendingPair& pending) {
+    CPendingPair::Images now;
+    if (!ImageOf("config.dat", CConfigData::kConfigLength, now.config) ||
+        !ImageOf("config2.dat", CConfigData::kConfig2Length, now.config2))
+        return Leftover::Unknown;
+    return pending.Covers(now) ? Leftover::Stands : Leftover::Stale;
+}
+
 } // namespace
 
 bool CSettingsSession::Lock(Use use, const CPatience& patience, std::string& reason) {
@@ -32,12 +57,22 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
         CPendingPair pending;
         switch (pending.Read(record)) {
         case CPendingPair::Found::Whole:
-            // A save was cut off after its record was made: the record's pair is the
-            // pair, whatever either file holds. A writer writes it out now, so the
-            // game too sees it.
-            if (m_lock.Allows(Use::Write))
-                SaveBoth(record, nullptr);
-            return true;
+            // A save was cut off after its record was made: while the files are as it
+            // left them, the record's pair is the pair, and a writer writes it out now
+            // so that the game sees it too.
+            switch (Judge(pending)) {
+            case Leftover::Stands:
+                if (m_lock.Allows(Use::Write))
+                    SaveBoth(record, nullptr);
+                return true;
+            case Leftover::Stale:
+                m_pendingNote = pending.StaleNote();
+                break;
+            case Leftover::Unknown:
+                break;
+            }
+            record.Clear();
+            break;
         case CPendingPair::Found::Damaged:
             m_pendingNote = pending.Note();
             break;
@@ -83,7 +118,8 @@ bool CSettingsSession::Load(CConfigData& record, const CPatience* patience) {
 void CSettingsSession::CompletePending() {
     CConfigData record;
     CPendingPair pending;
-    if (m_lock.Allows(Use::Write) && pending.Read(record) == CPendingPair::Found::Whole)
+    if (m_lock.Allows(Use::Write) && pending.Read(record) == CPendingPair::Found::Whole &&
+        Judge(pending) == Leftover::Stands)
         SaveBoth(record, nullptr);
 }
 
@@ -136,8 +172,15 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                 // The record first, durable: from here on a kill or a power cut
                 // leaves a pair every program of ours reads as the new one.
                 std::string why;
+                CPendingPair::Images before;
+                if (!config.ReadPrefix(before.config, CConfigData::kConfigLength))
+                    return refuse(config.Path() + " cannot be read (" + config.WhyUnreadable() +
+                                  ")");
+                if (!config2.ReadPrefix(before.config2, CConfigData::kConfig2Length))
+                    return refuse(config2.Path() + " cannot be read (" + config2.WhyUnreadable() +
+                                  ")");
                 CPendingPair pending;
-                if (!pending.Begin(record, why))
+                if (!pending.Begin(record, before, why))
                     return refuse("the record of the save could not be made: " + why);
                 result.configFailed = record.SaveConfig(config) == 0;
                 result.config2Failed = record.SaveConfig2(config2) == 0;

@@ -28,8 +28,17 @@ CConfigData SavedRecord() {
     return record;
 }
 
+Bytes Config2Before() {
+    return Config2(kDefaultFlags1, 0);
+}
+
+// The record of a save over the default pair.
 Bytes RecordFile() {
-    const std::string bytes = CPendingPair::Encode(SavedRecord());
+    const Bytes config = DefaultConfig();
+    const Bytes config2 = Config2Before();
+    const std::string bytes =
+        CPendingPair::Encode(SavedRecord(), {std::string(config.begin(), config.end()),
+                                             std::string(config2.begin(), config2.end())});
     return Bytes(bytes.begin(), bytes.end());
 }
 
@@ -38,7 +47,7 @@ void TornPair(const GameDir& dir) {
     unsigned char config[CConfigData::kConfigLength];
     SavedRecord().ConfigImage(config);
     dir.Write("config.dat", Bytes(config, config + sizeof config));
-    dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+    dir.Write("config2.dat", Config2Before());
 }
 
 TEST(PendingRecord, EveryCommandReadsTheRecordsPairAndTheFirstWriterPutsItInBothFiles) {

@@ -26,7 +26,7 @@ std::function<void()> g_beforeTheSave; // empty: not armed
 bool IsConfigDatForWriting(const char* path, int flags) {
     const std::size_t length = std::strlen(path);
     const char suffix[] = "/config.dat";
-    return (flags & O_ACCMODE) == O_WRONLY && length >= sizeof suffix - 1 &&
+    return (flags & O_ACCMODE) != O_RDONLY && length >= sizeof suffix - 1 &&
            std::strcmp(path + length - (sizeof suffix - 1), suffix) == 0;
 }
 

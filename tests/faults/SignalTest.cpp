@@ -28,7 +28,7 @@ int g_stepsSeen = 0;
 
 // A settings file open for writing: the loads' closes are no step of a save.
 bool IsSettingsFileBeingSaved(int fd) {
-    return (fcntl(fd, F_GETFL) & O_ACCMODE) == O_WRONLY &&
+    return (fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY &&
            (IsSettingsFile(fd, "config.dat") || IsSettingsFile(fd, "config2.dat"));
 }
 

@@ -50,8 +50,14 @@ Pair NewPair() {
     return {ConfigBytes(record), Bytes(config2, config2 + sizeof config2)};
 }
 
+std::string Text(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The record of the save from the old pair to the new one.
 Bytes RecordBytes() {
-    const std::string bytes = CPendingPair::Encode(NewRecord());
+    const std::string bytes =
+        CPendingPair::Encode(NewRecord(), {Text(OldPair().config), Text(OldPair().config2)});
     return Bytes(bytes.begin(), bytes.end());
 }
 
@@ -109,6 +115,27 @@ TEST(PendingPair, AWholeRecordIsThePairForReadersAndIsWrittenOutByAWriter) {
     // ... which no load takes for the pair.
     dir.Write("config2.dat", OldPair().config2);
     EXPECT_EQ(Hex(PairLoaded(writer).config2), Hex(OldPair().config2));
+}
+
+TEST(PendingPair, ARecordOverFilesWrittenSinceByAnotherProgramIsStaleAndNeverWrittenOut) {
+    // The game (or a backup put back) wrote config2.dat after the save was cut off:
+    // neither its old bytes nor its new ones.
+    GameDir dir;
+    WriteTornPair(dir);
+    dir.Write(kRecord, RecordBytes());
+    const Bytes theirs = Config2(kDefaultFlags1 ^ (1u << 7), 0);
+    dir.Write("config2.dat", theirs);
+    CSettingsSession session;
+    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Write));
+    const Pair seen = PairLoaded(session);
+    EXPECT_EQ(Hex(seen.config2), Hex(theirs));
+    EXPECT_NE(session.PendingNote().find("written since"), std::string::npos)
+        << session.PendingNote();
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(theirs)) << "nothing written out";
+    CConfigData shown;
+    CWindowSession window(shown);
+    window.LoadAtStart();
+    EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(theirs)) << "nor by the window's start";
 }
 
 TEST(PendingPair, TheWindowsStartShowsTheRecordsPairAndWritesItOutForTheGame) {
@@ -197,7 +224,8 @@ TEST(PendingPair, ARecordCutShortOverAFinishedOneIsNeverWhole) {
     Bytes onDisk = dir.Read(kRecord);
     CConfigData flagsOnly = NewRecord();
     flagsOnly.SetLogOutput(1);
-    const std::string begun = CPendingPair::Encode(flagsOnly);
+    const std::string begun =
+        CPendingPair::Encode(flagsOnly, {Text(NewPair().config), Text(NewPair().config2)});
     std::copy(begun.begin(), begun.begin() + 192, onDisk.begin());
     dir.Write(kRecord, onDisk);
     CConfigData read;

@@ -65,7 +65,7 @@ CONFIG2 = "config2.dat"
 LOCK = "quorvel-cfg.lock"
 PENDING = "quorvel-cfg.pending"
 PENDING_MAGIC = b"QVPEND1\n"
-PENDING_LENGTH = 232
+PENDING_LENGTH = 460
 CONFIG_LENGTH = 192
 CONFIG2_LENGTH = 28
 VERSION = 995
@@ -266,15 +266,26 @@ def file_bytes(state, name):
     return inodes[entry[1]]
 
 
-def pending_bytes(words):
-    """The pending record a save of `words` writes."""
-    body = PENDING_MAGIC + config_bytes(words) + config2_bytes(words)
+def prefix(state, name, length):
+    """A settings file's first bytes as a save notes them: empty where it is missing."""
+    data = file_bytes(state, name)
+    return b"" if data is None else data[:length]
+
+
+def pending_bytes(words, old_config, old_config2):
+    """The pending record a save of `words` writes over files whose first bytes are
+    `old_config` and `old_config2`."""
+    body = (PENDING_MAGIC + config_bytes(words) + config2_bytes(words)
+            + struct.pack("<I", len(old_config)) + old_config.ljust(CONFIG_LENGTH, b"\0")
+            + struct.pack("<I", len(old_config2)) + old_config2.ljust(CONFIG2_LENGTH, b"\0"))
     return body + struct.pack("<I", zlib.crc32(body))
 
 
 def pending_images(state):
-    """config.dat's and config2.dat's images in the pending record when it is whole (a
-    regular file, not a link, of its length, with its magic and CRC), else None."""
+    """config.dat's and config2.dat's images in the pending record when it stands: a
+    whole one (a regular file, not a link, of its length, with its magic and CRC) over
+    files that each hold what its save left there, their old bytes or their new ones.
+    Else None."""
     entries, inodes, _, _ = unpack(state)
     entry = entries.get(PENDING)
     if entry is None or entry[0] != "reg":
@@ -283,14 +294,26 @@ def pending_images(state):
     if (len(data) != PENDING_LENGTH or not data.startswith(PENDING_MAGIC)
             or struct.unpack("<I", data[-4:])[0] != zlib.crc32(data[:-4])):
         return None
-    start = len(PENDING_MAGIC)
-    return data[start:start + CONFIG_LENGTH], data[start + CONFIG_LENGTH:-4]
+    at = len(PENDING_MAGIC)
+    new_config = data[at:at + CONFIG_LENGTH]
+    new_config2 = data[at + CONFIG_LENGTH:at + CONFIG_LENGTH + CONFIG2_LENGTH]
+    at += CONFIG_LENGTH + CONFIG2_LENGTH
+    length = struct.unpack("<I", data[at:at + 4])[0]
+    old_config = data[at + 4:at + 4 + length]
+    at += 4 + CONFIG_LENGTH
+    length = struct.unpack("<I", data[at:at + 4])[0]
+    old_config2 = data[at + 4:at + 4 + length]
+    if (prefix(state, CONFIG, CONFIG_LENGTH) not in (new_config, old_config)
+            or prefix(state, CONFIG2, CONFIG2_LENGTH) not in (new_config2, old_config2)):
+        return None
+    return new_config, new_config2
 
 
 def put_pending(state, words):
     entries, inodes, read_only, no_inode = unpack(state)
     number = max(inodes, default=0) + 1
-    inodes[number] = pending_bytes(words)
+    inodes[number] = pending_bytes(words, prefix(state, CONFIG, CONFIG_LENGTH),
+                                   prefix(state, CONFIG2, CONFIG2_LENGTH))
     entries[PENDING] = ("reg", number)
     return make_state(entries, inodes, read_only, no_inode)
 

@@ -69,7 +69,7 @@ def crc_right(data):
 
 
 NEW = with_changes(KEY_Z + LOG_ON)
-RECORD = m.pending_bytes(NEW)
+RECORD = m.pending_bytes(NEW, m.prefix(START, m.CONFIG, m.CONFIG_LENGTH), m.prefix(START, m.CONFIG2, m.CONFIG2_LENGTH))
 TORN = after(KEY_Z + LOG_ON, which=(m.CONFIG,))
 NOT_WHOLE = {  # a record that is not whole, beside a torn pair: the files are the pair
     "one byte short": (RECORD[:-1], False),
@@ -112,13 +112,18 @@ CASES = [
      [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON)], START, with_pending(START, RECORD), True),
     ("a refused set that left its record whole",
      [op(0, "set", 0, 10, "refused", KEY_Z + LOG_ON)], START, with_pending(START, RECORD), False),
-    ("a killed set's record hides a fault on its files, from a reader too",
+    ("a killed set's record made stale by another program's change to its files: the files, "
+     "for a reader too",
+     [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON), fault(1, 20, 21, m.fault_unlink(m.CONFIG2, True)),
+      op(2, "read", 30, 40, "observed", check=seen(m.fault_unlink(m.CONFIG2, True)(TORN)))],
+     START, with_pending(m.fault_unlink(m.CONFIG2, True)(TORN), RECORD), True),
+    ("a killed set's stale record read as its pair",
      [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON), fault(1, 20, 21, m.fault_unlink(m.CONFIG2, True)),
       op(2, "read", 30, 40, "observed", check=seen(after(KEY_Z + LOG_ON)))],
-     START, with_pending(m.fault_unlink(m.CONFIG2, True)(TORN), RECORD), True),
-    ("a killed set's record written out by a refused run's load, a fault before and after",
-     [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON), fault(1, 20, 21, m.fault_unlink(m.CONFIG2, True)),
-      op(2, "roll", 30, 40, "unknown"), fault(3, 50, 51, m.fault_truncate(m.CONFIG, 10, True))],
+     START, with_pending(m.fault_unlink(m.CONFIG2, True)(TORN), RECORD), False),
+    ("a killed set's record written out by a refused run's load, then a fault",
+     [op(0, "set", 0, 10, "unknown", KEY_Z + LOG_ON), op(2, "roll", 30, 40, "unknown"),
+      fault(3, 50, 51, m.fault_truncate(m.CONFIG, 10, True))],
      START, m.fault_truncate(m.CONFIG, 10, True)(after(KEY_Z + LOG_ON)), True),
     ("a set that ended before a reader saw the old pair",
      [op(0, "set", 0, 10, "ok", KEY_Z), op(1, "read", 20, 30, "observed", check=seen(START))],

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The settings pair through a kill and a power cut: every save (quorvel-cfg set and
+# import, the window's close save) killed at each of its calls in turn
+# (tests/crash/crash_points.py), and every folder a power cut during it may leave
+# (tests/crash/crash_states.py); after each, our readers must see the old pair or the
+# new one and one more save must leave a whole pair. README, "Crash checks".
+#
+# QV_CRASH_EXPECT: "clean" fails this step on any anomaly; "finds" (the default until
+# the save is mended) only reports: today's save writes the two files one after the
+# other, and a kill or a cut between them tears the pair.
+set -euo pipefail
+source "$(dirname "$0")/../common.sh"
+cd "$ROOT"
+
+EXPECT="${QV_CRASH_EXPECT:-finds}"
+
+cmake --build --preset native -j "${QV_JOBS:-$(nproc)}" --target quorvel-cfg qv_history_window
+
+status=0
+log "crash points: a SIGKILL at each call of each save"
+python3 tests/crash/crash_points.py || status=1
+log "crash states: each folder a power cut may leave"
+python3 tests/crash/crash_states.py || status=1
+if [ "$EXPECT" = clean ]; then
+    exit "$status"
+fi
+if [ "$status" -eq 0 ]; then
+    log "crash checks: no anomaly"
+else
+    log "crash checks: anomalies found; reported only (QV_CRASH_EXPECT=$EXPECT)"
+fi

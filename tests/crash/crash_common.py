@@ -119,13 +119,23 @@ IMPORT_CHANGES = {"key.2.D": 0x70, "pad.3.C": 7, "player.pad6": 3, "FullScreen":
 # ---- the programs -----------------------------------------------------------------
 
 class Programs:
-    def __init__(self, build):
-        self.cfg = os.path.join(build, "cli", "quorvel-cfg")
-        self.window = os.path.join(build, "tests", "history", "qv_history_window")
-        for path in (self.cfg, self.window):
-            if not os.access(path, os.X_OK):
-                sys.exit(f"{path} is missing: cmake --build --preset native "
+    """The programs a case runs: natively, or the Windows build under Wine (in the
+    prefix and locale scripts/common.sh's setup_wine gives the environment)."""
+
+    def __init__(self, build, wine=False):
+        exe = ".exe" if wine else ""
+        build = os.path.abspath(build)  # the programs run in the game folder
+        paths = [os.path.join(build, "cli", "quorvel-cfg" + exe),
+                 os.path.join(build, "tests", "history", "qv_history_window" + exe)]
+        for path in paths:
+            if not os.path.isfile(path):
+                sys.exit(f"{path} is missing: cmake --build --preset "
+                         f"{'windows' if wine else 'native'} "
                          "--target quorvel-cfg qv_history_window")
+        launcher = ["wine"] if wine else []
+        self.wine = wine
+        self.cfg = launcher + paths[:1]
+        self.window = launcher + paths[1:]
         self.env = dict(os.environ)
         self.env.pop("QUORVEL_CONFIG_LANG", None)
         # A turn another run holds is not waited out for ten seconds.
@@ -135,8 +145,8 @@ class Programs:
         """The command line and standard input of `save` run on `game`."""
         kind, what = SAVES[save]
         if kind == "window":
-            return [self.window], what
-        return [self.cfg, "--dir", game] + [
+            return self.window, what
+        return self.cfg + ["--dir", game] + [
             os.path.join(work, a[1:]) if a.startswith("@") else a for a in what], None
 
     def run(self, argv, game, stdin=None, prefix=()):
@@ -144,7 +154,7 @@ class Programs:
         try:
             return subprocess.run(list(prefix) + argv, cwd=game, env=self.env, input=stdin,
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                  timeout=RUN_TIMEOUT)
+                                  timeout=RUN_TIMEOUT * (4 if self.wine else 1))
         except subprocess.TimeoutExpired as e:
             out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else ""
             return subprocess.CompletedProcess(argv, None, out,
@@ -256,13 +266,13 @@ class Judge:
             sys.exit("the save changes nothing a reader shows: nothing to tell apart")
 
     def look(self, game):
-        exported = self.programs.run([self.programs.cfg, "--dir", game, "export"], game)
-        loaded = self.programs.run([self.programs.window], game, "load\nexit\n")
+        exported = self.programs.run(self.programs.cfg + ["--dir", game, "export"], game)
+        loaded = self.programs.run(self.programs.window, game, "load\nexit\n")
         return {"export": exported.stdout, "export_rc": exported.returncode,
                 "export_err": exported.stderr.strip(), "words": window_words(loaded.stdout)}
 
     def settle(self, game):
-        done = self.programs.run([self.programs.cfg, "--dir", game] + SETTLE, game)
+        done = self.programs.run(self.programs.cfg + ["--dir", game] + SETTLE, game)
         return system_files(game), done.returncode, done.stderr.strip()
 
     def judge(self, game):
@@ -304,7 +314,7 @@ def prepare_case(programs, case, work):
     if save == "import":
         game = os.path.join(work, "import-source")
         make_folder(game, old_files)
-        record = json.loads(programs.run([programs.cfg, "--dir", game, "export"], game).stdout)
+        record = json.loads(programs.run(programs.cfg + ["--dir", game, "export"], game).stdout)
         record.update(IMPORT_CHANGES)
         with open(os.path.join(work, "new.json"), "w") as f:
             json.dump(record, f, indent=2)
@@ -344,8 +354,10 @@ class Call:
         self.pid, self.name, self.args, self.raw = pid, name, args, raw
         self.ret, self.ret_path = parse_result(result)
         self.index = 0   # place in the record
-        self.nth = 0     # which call of this name in this task, from 1: strace's when=
+        self.ts = 0.0
         self.paths = []  # the absolute paths it names or uses, in argument order
+        self.named, self.dirs = [], []  # see resolve_paths
+        self.nth_watched = None  # see number_touching
 
     def fd(self, i):
         m = re.match(r"(-?\d+|AT_FDCWD)(?:<(.*)>)?$", self.args[i])
@@ -365,96 +377,98 @@ def parse_result(text):
     return ret, unhex(m.group(2)).decode(errors="replace") if m.group(2) else None
 
 
-LINE = re.compile(r"^(\d+) +(?:(\w+)\((.*)|<\.\.\. (\w+) resumed>(.*))$")
+LINE = re.compile(r"^(\d+) +(?:(\d+\.\d+) +)?(?:(\w+)\((.*)|<\.\.\. (\w+) resumed>(.*))$")
 
 
 def parse_record(path):
     """Every call in the record, in the order they began. A call whose task was killed
-    on entering it has `ret` None."""
-    calls, pending, counts = [], {}, {}
+    on entering it has `ret` None; `ts` is when it began, where strace wrote it."""
+    calls, pending = [], {}
     with open(path, encoding="ascii", errors="replace") as f:
         for line in f:
             m = LINE.match(line.rstrip("\n"))
             if not m:
                 continue
             pid = int(m.group(1))
-            if m.group(2):
-                name, rest = m.group(2), m.group(3)
-                counts[(pid, name)] = counts.get((pid, name), 0) + 1
-                slot, nth = len(calls), counts[(pid, name)]
+            if m.group(3):
+                name, rest, slot, ts = m.group(3), m.group(4), len(calls), m.group(2)
                 calls.append(None)
                 if rest.endswith("<unfinished ...>"):
-                    pending[pid] = (name, rest[:-len("<unfinished ...>")], slot, nth)
+                    pending[pid] = (name, rest[:-len("<unfinished ...>")], slot, ts)
                     continue
             else:
-                name, first, slot, nth = pending.pop(pid)
-                rest = first.rstrip() + m.group(5)
+                name, first, slot, ts = pending.pop(pid)
+                rest = first.rstrip() + m.group(6)
             body, _, result = rest.rpartition(") = ")
             calls[slot] = Call(pid, name, split_args(body), result, line)
-            calls[slot].nth = nth
-    for pid, (name, first, slot, nth) in pending.items():
+            calls[slot].ts = float(ts or 0)
+    for pid, (name, first, slot, ts) in pending.items():
         calls[slot] = Call(pid, name, split_args(first.rstrip().rstrip(",")), "?", first)
-        calls[slot].nth = nth
+        calls[slot].ts = float(ts or 0)
     calls = [c for c in calls if c is not None]
     for i, call in enumerate(calls):
         call.index = i
     return calls
 
 
-def record_save(programs, game, argv, stdin, trace, inject=None):
-    """Runs the save under strace into `trace`; with `inject` (name, nth) it is killed
-    on entering that call, before the call does anything."""
+def record_save(programs, game, argv, stdin, trace, inject=None, watch=()):
+    """Runs the save under strace into `trace`. With `watch` (paths), only the calls
+    that name or use one of them are recorded and counted; with `inject` (name, nth)
+    the save is killed on entering the nth such call of that name, before the call
+    does anything. A killed task's last call ends "= ?" in the record."""
     prefix = ["strace", "-f", "-q", "-o", trace, "-y", "-xx", "-s", "65536",
               "-e", "trace=" + TRACED, "-e", "signal=none"]
+    for path in watch:
+        prefix += ["-P", path]
     if inject:
         prefix += ["-e", f"inject={inject[0]}:signal=SIGKILL:when={inject[1]}"]
-    # A killed task's last call ends "= ?" in the record: strace dies of the same
-    # SIGKILL before it can write "+++ killed".
     return programs.run(argv, game, stdin, prefix=prefix)
 
 
 def resolve_paths(calls, start_cwd):
     """Fills each call's `paths`: what it names, made absolute with its folder or the
-    task's current folder, and the file behind each descriptor."""
+    task's current folder, and the file behind each descriptor; `named`: the names as
+    the call wrote them; `dirs`: the folders of its descriptor arguments. A folder is
+    taken through its links (Wine names files through its dosdevices links), a last
+    name never."""
     cwd = {}
 
-    def absolute(pid, dirfd, dirpath, name):
-        if name.startswith("/"):
-            return os.path.normpath(name)
-        base = dirpath if dirpath else cwd.get(pid, start_cwd)
-        return os.path.normpath(os.path.join(base, name))
+    def absolute(c, dirpath, name):
+        c.named.append(name)
+        if not name.startswith("/"):
+            name = os.path.join(dirpath or cwd.get(c.pid, start_cwd), name)
+        name = os.path.normpath(name)
+        return os.path.join(os.path.realpath(os.path.dirname(name)), os.path.basename(name))
+
+    def text(c, i):
+        return c.string(i).decode(errors="replace")
 
     for c in calls:
-        n, paths = c.name, []
+        n, paths, c.named, c.dirs = c.name, [], [], []
         try:
-            if n in ("open", "creat", "truncate", "chdir", "mkdir", "unlink", "symlink"):
-                paths = [absolute(c.pid, None, None, c.string(-1 if n == "symlink" else 0)
-                                  .decode(errors="replace"))]
-            elif n in ("openat", "mkdirat", "unlinkat"):
-                fd, dirpath = c.fd(0)
-                paths = [absolute(c.pid, fd, dirpath, c.string(1).decode(errors="replace"))]
+            if n in ("open", "creat", "truncate", "chdir", "mkdir", "unlink"):
+                paths = [absolute(c, None, text(c, 0))]
+            elif n == "symlink":
+                paths = [absolute(c, None, text(c, 1))]
             elif n in ("rename", "link"):
-                paths = [absolute(c.pid, None, None, c.string(i).decode(errors="replace"))
-                         for i in (0, 1)]
-            elif n in ("renameat", "renameat2", "linkat"):
-                paths = []
-                for i in (0, 2):
-                    fd, dirpath = c.fd(i)
-                    paths.append(absolute(c.pid, fd, dirpath,
-                                          c.string(i + 1).decode(errors="replace")))
-            elif n == "symlinkat":
-                fd, dirpath = c.fd(1)
-                paths = [absolute(c.pid, fd, dirpath, c.string(2).decode(errors="replace"))]
+                paths = [absolute(c, None, text(c, i)) for i in (0, 1)]
+            elif n in ("openat", "mkdirat", "unlinkat", "renameat", "renameat2", "linkat",
+                       "symlinkat"):
+                pairs = [(0, 1), (2, 3)] if n in ("renameat", "renameat2", "linkat") else \
+                    [(1, 2)] if n == "symlinkat" else [(0, 1)]
+                for fd_at, name_at in pairs:
+                    dirpath = c.fd(fd_at)[1]
+                    if dirpath:
+                        c.dirs.append(dirpath)
+                    paths.append(absolute(c, dirpath, text(c, name_at)))
             elif c.args:
-                fd, path = c.fd(0)
+                path = c.fd(0)[1]
                 if path:
                     paths = [path.replace(" (deleted)", "")]
         except (IndexError, ValueError):
             paths = []
         c.paths = paths
-        if n == "chdir" and c.ret == 0:
-            cwd[c.pid] = paths[0]
-        elif n == "fchdir" and c.ret == 0 and paths:
+        if n in ("chdir", "fchdir") and c.ret == 0 and paths:
             cwd[c.pid] = paths[0]
 
 
@@ -470,12 +484,37 @@ def ours(game, path):
 
 
 def touches(game, call):
-    return any(ours(game, p) is not None for p in call.paths)
+    return any(ours(game, p) is not None for p in call.paths) or \
+        os.path.join(game, "system") in call.dirs
+
+
+def watch_list(calls, game):
+    """What strace -P is given so that it sees exactly the calls `touches` finds: the
+    system folder's real paths, and every spelling the save used for them."""
+    folder = os.path.join(game, "system")
+    watch = {folder} | {os.path.join(folder, n) for n in
+                        ("config.dat", "config2.dat", PENDING_NAME, PENDING_NAME + ".new")}
+    for c in calls:
+        for named, path in zip(c.named, c.paths):
+            if ours(game, path) is not None:
+                watch |= {named, path}
+    return sorted(watch)
+
+
+def number_touching(calls, game):
+    """Numbers each call that touches ours, per task and name, from 1, as strace
+    counts them under watch_list: `c.nth_watched`."""
+    counts = {}
+    for c in calls:
+        if touches(game, c):
+            counts[(c.pid, c.name)] = counts.get((c.pid, c.name), 0) + 1
+            c.nth_watched = counts[(c.pid, c.name)]
 
 
 def lock_point(calls, game):
     """Index of the write lock the save holds: the last one taken before the first
-    call that changes anything of ours."""
+    call that changes anything of ours. -1 when no lock shows: under Wine the
+    server takes it, out of sight."""
     first_change = next((c.index for c in calls
                          if (c.name in CHANGING or (c.name in ("open", "openat", "creat")
                                                     and "O_CREAT" in c.raw))
@@ -483,9 +522,7 @@ def lock_point(calls, game):
                         len(calls))
     locks = [c.index for c in calls[:first_change]
              if c.name == "fcntl" and "F_WRLCK" in c.raw and "SETLK" in c.raw and c.ret == 0]
-    if not locks:
-        sys.exit("no write lock before the save's first change: is the record right?")
-    return locks[-1]
+    return locks[-1] if locks else -1
 
 
 def short(call, game):

@@ -10,7 +10,7 @@ Prints one row per save and folder: the calls killed at, how often the readers t
 saw the old pair and the new one, and the anomalies, each then named with its call.
 Exit status 1 on any anomaly.
 
-usage: crash_points.py [--build DIR] [--case SAVE/FOLDER ...] [--verbose]
+usage: crash_points.py [--build DIR] [--case SAVE/FOLDER ...] [--verbose] [--wine]
 """
 import argparse
 import os
@@ -23,7 +23,7 @@ import crash_common as cc  # noqa: E402
 
 
 def same_call(a, b):
-    return a.name == b.name and a.nth == b.nth and a.paths == b.paths
+    return a.name == b.name and a.nth_watched == b.nth_watched and a.paths == b.paths
 
 
 def explore(programs, case, scratch, verbose):
@@ -40,10 +40,12 @@ def explore(programs, case, scratch, verbose):
     cc.resolve_paths(calls, game)
     if cc.system_files(game) != new_files:
         sys.exit(f"{cc.case_name(case)}: the save under strace left other files than without")
+    # Killed by the count of the calls strace watches: the save's own calls only, and
+    # the same count whatever else the program (or Wine) does before.
+    watch = cc.watch_list(calls, game)
+    cc.number_touching(calls, game)
     lock = cc.lock_point(calls, game)
-    # The save's own task: the programs start none, so it is the first.
-    points = [c for c in calls[lock + 1:] if c.name in cc.KILLABLE and cc.touches(game, c)
-              and c.pid == calls[0].pid]
+    points = [c for c in calls[lock + 1:] if c.name in cc.KILLABLE and cc.touches(game, c)]
 
     seen = {"old": 0, "new": 0}
     problems = []
@@ -56,12 +58,14 @@ def explore(programs, case, scratch, verbose):
             if done.returncode != 0:
                 problems.append(f"{where}: exit {done.returncode} {done.stderr.strip()}")
         else:
-            cc.record_save(programs, game, argv, stdin, trace, (point.name, point.nth))
+            cc.record_save(programs, game, argv, stdin, trace, (point.name, point.nth_watched),
+                           watch)
             killed = cc.parse_record(trace)
-            killed = [c for c in killed if killed and c.pid == killed[0].pid]
             cc.resolve_paths(killed, game)
-            last = killed[-1] if killed else None
-            if last is None or last.ret is not None or not same_call(last, point):
+            cc.number_touching(killed, game)
+            last = next((c for c in killed if c.ret is None), None)
+            if last is None or not same_call(last, point) or \
+                    any(c.pid == last.pid for c in killed[last.index + 1:]):
                 # The run took another path than the recorded one: the kill fell
                 # elsewhere, and what it shows proves nothing about this call.
                 problems.append(f"{where}: the kill fell at "
@@ -85,8 +89,11 @@ def main():
     parser.add_argument("--case", action="append",
                         help="SAVE/FOLDER, e.g. set/long (default: every one)")
     parser.add_argument("--verbose", action="store_true", help="a line per kill")
+    parser.add_argument("--wine", action="store_true",
+                        help="the Windows build under Wine (--build build/windows, after "
+                             "setup_wine of scripts/common.sh)")
     args = parser.parse_args()
-    programs = cc.Programs(args.build)
+    programs = cc.Programs(args.build, args.wine)
     cases = [tuple(c.split("/")) for c in args.case] if args.case else cc.CASES
     scratch = cc.new_scratch("qv-crash-points-")
     start = time.monotonic()

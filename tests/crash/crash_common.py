@@ -15,10 +15,12 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import time
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -411,18 +413,71 @@ def parse_record(path):
     return calls
 
 
-def record_save(programs, game, argv, stdin, trace, inject=None, watch=()):
+def record_save(programs, game, argv, stdin, trace, inject=None, watch=(), stamped=False):
     """Runs the save under strace into `trace`. With `watch` (paths), only the calls
     that name or use one of them are recorded and counted; with `inject` (name, nth)
     the save is killed on entering the nth such call of that name, before the call
     does anything. A killed task's last call ends "= ?" in the record."""
     prefix = ["strace", "-f", "-q", "-o", trace, "-y", "-xx", "-s", "65536",
-              "-e", "trace=" + TRACED, "-e", "signal=none"]
+              "-e", "trace=" + TRACED, "-e", "signal=none"] + (["-ttt"] if stamped else [])
     for path in watch:
         prefix += ["-P", path]
     if inject:
         prefix += ["-e", f"inject={inject[0]}:signal=SIGKILL:when={inject[1]}"]
     return programs.run(argv, game, stdin, prefix=prefix)
+
+
+def wineserver_pid():
+    """The server of the Wine prefix in use, which setup_wine keeps running: under
+    Wine it is the server that makes, renames and removes files for the program."""
+    prefix = os.path.realpath(os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")))
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if not f.read().startswith("wineserver"):
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                env = dict(v.split(b"=", 1) for v in f.read().split(b"\0") if b"=" in v)
+        except OSError:
+            continue
+        if os.path.realpath(env.get(b"WINEPREFIX", b"").decode()) == prefix:
+            return int(pid)
+    sys.exit(f"no wineserver for {prefix}: source scripts/common.sh; setup_wine")
+
+
+def tracer_of(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return int(next(l for l in f if l.startswith("TracerPid:")).split()[1])
+
+
+def record_with_server(programs, game, argv, stdin, trace):
+    """record_save, and under Wine the server's calls too, in one record ordered by
+    when each call began: a server call the program waits for began before the
+    program's next call did."""
+    server = wineserver_pid() if programs.wine else None
+    if server is None:
+        record_save(programs, game, argv, stdin, trace)
+        return parse_record(trace)
+    watcher = subprocess.Popen(["strace", "-f", "-q", "-ttt", "-o", trace + ".server", "-y",
+                                "-xx", "-s", "65536", "-e", "trace=" + TRACED,
+                                "-e", "signal=none", "-p", str(server)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(500):
+            if tracer_of(server) == watcher.pid:
+                break
+            time.sleep(0.01)
+        else:
+            sys.exit("strace could not attach to the wineserver")
+        record_save(programs, game, argv, stdin, trace, stamped=True)
+        time.sleep(0.3)  # the server's last answers to the program's last requests
+    finally:
+        watcher.send_signal(signal.SIGINT)  # detaches, the server runs on
+        watcher.wait()
+    calls = sorted(parse_record(trace) + parse_record(trace + ".server"), key=lambda c: c.ts)
+    for i, call in enumerate(calls):
+        call.index = i
+    return calls
 
 
 def resolve_paths(calls, start_cwd):

@@ -20,7 +20,7 @@ Prints, for each save and folder, how many states each step of the save leaves a
 how many of them were new and checked, then every anomaly with its state.
 Exit status 1 on any anomaly.
 
-usage: crash_states.py [--build DIR] [--case SAVE/FOLDER ...] [--steps]
+usage: crash_states.py [--build DIR] [--case SAVE/FOLDER ...] [--steps] [--wine]
 """
 import argparse
 import itertools
@@ -99,7 +99,14 @@ def events_of(calls, game, initial):
             if name == "" or "AT_REMOVEDIR" in c.raw:
                 raise Unsupported(cc.short(c, game))
             add("unlink", name, names.pop(name))
-        elif key in fds:
+        elif key in fds or (key and len(c.paths) == 1 and name_of(c) is not None):
+            # Under Wine the server opens the file and hands the program a descriptor:
+            # it is the file the name leads to now, from its start.
+            if key not in fds:
+                name = name_of(c)
+                if name != "" and name not in names:
+                    raise Unsupported(cc.short(c, game) + ": a descriptor of no known file")
+                fds[key] = ["dir"] if name == "" else ["file", names[name], 0, False]
             fd = fds[key]
             if n == "close":
                 del fds[key]
@@ -209,8 +216,7 @@ def explore(programs, case, scratch, show_steps):
     trace = os.path.join(work, "trace")
     cc.make_folder(game, old_files)
     argv, stdin = programs.argv(game, case[0], work)
-    cc.record_save(programs, game, argv, stdin, trace)
-    calls = cc.parse_record(trace)
+    calls = cc.record_with_server(programs, game, argv, stdin, trace)
     cc.resolve_paths(calls, game)
     if cc.system_files(game) != new_files:
         sys.exit(f"{cc.case_name(case)}: the save under strace left other files than without")
@@ -262,8 +268,11 @@ def main():
                         help="SAVE/FOLDER, e.g. window/no-config (default: every one)")
     parser.add_argument("--steps", action="store_true",
                         help="a table per save: the states after each of its calls")
+    parser.add_argument("--wine", action="store_true",
+                        help="the Windows build under Wine (--build build/windows, after "
+                             "setup_wine of scripts/common.sh)")
     args = parser.parse_args()
-    programs = cc.Programs(args.build)
+    programs = cc.Programs(args.build, args.wine)
     cases = [tuple(c.split("/")) for c in args.case] if args.case else cc.CASES
     scratch = cc.new_scratch("qv-crash-states-")
     start = time.monotonic()

@@ -5,14 +5,13 @@
 # (tests/crash/crash_states.py); after each, our readers must see the old pair or the
 # new one and one more save must leave a whole pair. README, "Crash checks".
 #
-# QV_CRASH_EXPECT: "clean" fails this step on any anomaly; "finds" (the default until
-# the save is mended) only reports: today's save writes the two files one after the
-# other, and a kill or a cut between them tears the pair.
+# QV_CRASH_EXPECT: "clean" (the default) fails this step on any anomaly; "finds" only
+# reports, for a branch whose save is known to tear.
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"
 cd "$ROOT"
 
-EXPECT="${QV_CRASH_EXPECT:-finds}"
+EXPECT="${QV_CRASH_EXPECT:-clean}"
 
 cmake --build --preset native -j "${QV_JOBS:-$(nproc)}" --target quorvel-cfg qv_history_window
 

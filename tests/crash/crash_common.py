@@ -201,17 +201,17 @@ def window_words(line):
 
 def describe_files(files, refs):
     """Which of the references each pair file matches, as words."""
-    parts = []
+    pieces = []
     for name in ("config.dat", "config2.dat"):
         got = files.get(name)
         which = [label for label, ref in refs.items() if ref.get(name) == got]
-        parts.append(f"{name} " + ("/".join(which) if which else
+        pieces.append(f"{name} " + ("/".join(which) if which else
                                    "missing" if got is None else f"{len(got)} B of neither"))
     extra = sorted(name for name in set(files) - {"config.dat", "config2.dat"}
                    if all(ref.get(name) != files[name] for ref in refs.values()))
     if extra:
-        parts.append("also there: " + ", ".join(extra))
-    return ", ".join(parts)
+        pieces.append("also there: " + ", ".join(extra))
+    return ", ".join(pieces)
 
 
 def split_export(text):
@@ -227,23 +227,23 @@ def describe_export(text, refs):
         halves = split_export(text)
     except ValueError:
         return "no JSON"
-    parts = []
+    pieces = []
     for i, name in enumerate(("config.dat", "config2.dat")):
         which = [label for label, ref in refs.items() if split_export(ref)[i] == halves[i]]
-        parts.append(f"{name} " + ("/".join(which) if which else "neither"))
-    return ", ".join(parts)
+        pieces.append(f"{name} " + ("/".join(which) if which else "neither"))
+    return ", ".join(pieces)
 
 
 def describe_words(words, refs):
     if words is None:
         return "no answer"
-    parts = []
+    pieces = []
     # Words 0 and 1 are the two load results, 2..49 config.dat's, 50..54 config2.dat's.
     for name, pick in (("config.dat", lambda w: [w[0]] + w[2:50]),
                        ("config2.dat", lambda w: [w[1]] + w[50:55])):
         which = [label for label, ref in refs.items() if pick(ref) == pick(words)]
-        parts.append(f"{name} " + ("/".join(which) if which else "neither"))
-    return ", ".join(parts)
+        pieces.append(f"{name} " + ("/".join(which) if which else "neither"))
+    return ", ".join(pieces)
 
 
 class Judge:

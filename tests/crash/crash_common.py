@@ -95,18 +95,21 @@ SAVES = {
                          "act flag 2 3 1 0\nclose 0\nexit\n"),
 }
 # The folders they start from: the plain old pair, config.dat missing (the save makes
-# it), both files longer than their formats, and a record a killed save left (the
-# save first rolls it forward).
+# it), both files longer than their formats, a record a killed save left (the save
+# first rolls it forward), and the pair as a finished save of ours leaves it, with
+# whatever that save leaves beside it (made by SETTLE on the plain pair): the folder
+# every save but a player's first meets.
 FOLDERS = {
     "pair": {"config.dat": OLD_CONFIG, "config2.dat": OLD_CONFIG2},
     "no-config": {"config2.dat": OLD_CONFIG2},
     "long": {"config.dat": OLD_CONFIG + CONFIG_TAIL, "config2.dat": OLD_CONFIG2 + CONFIG2_TAIL},
     "pending": {"config.dat": OLD_CONFIG, "config2.dat": OLD_CONFIG2,
                 PENDING_NAME: pending_record(PENDING_CONFIG, PENDING_CONFIG2)},
+    "saved": None,
 }
 CASES = [("set", "pair"), ("set", "no-config"), ("set", "long"), ("set", "pending"),
-         ("import", "pair"), ("window", "pair"), ("window", "no-config"), ("window", "long"),
-         ("window", "pending")]
+         ("set", "saved"), ("import", "pair"), ("window", "pair"), ("window", "no-config"),
+         ("window", "long"), ("window", "pending"), ("window", "saved")]
 
 
 def case_name(case):
@@ -312,7 +315,14 @@ def prepare_case(programs, case, work):
     """The untouched folder's files and the files the save leaves when it is not cut.
     Writes the import's JSON into `work`."""
     save, folder = case
-    old_files = dict(FOLDERS[folder])
+    if FOLDERS[folder] is None:
+        game = os.path.join(work, "saved")
+        make_folder(game, FOLDERS["pair"])
+        if programs.run(programs.cfg + ["--dir", game] + SETTLE, game).returncode != 0:
+            sys.exit(f"{case_name(case)}: the save that makes the folder fails")
+        old_files = system_files(game)
+    else:
+        old_files = dict(FOLDERS[folder])
     if save == "import":
         game = os.path.join(work, "import-source")
         make_folder(game, old_files)

@@ -20,7 +20,7 @@ Prints, for each save and folder, how many states each step of the save leaves a
 how many of them were new and checked, then every anomaly with its state.
 Exit status 1 on any anomaly.
 
-usage: crash_states.py [--build DIR] [--case SAVE/FOLDER ...] [--steps] [--wine]
+usage: crash_states.py [--build DIR] [--case SAVE/FOLDER ...] [--steps] [--sector N] [--wine]
 """
 import argparse
 import itertools
@@ -32,6 +32,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import crash_common as cc  # noqa: E402
 
+# A disk writes a sector whole or not at all; --sector asks what a disk that tears
+# smaller pieces (or the game's own reads of a file half written) would leave.
 SECTOR = 512
 # More undecided operations than this at one point would make the states explode: a
 # save that needs it is beyond what this explorer can bound, and says so.
@@ -142,7 +144,7 @@ def events_of(calls, game, initial):
     return events
 
 
-def states_after(events, initial):
+def states_after(events, initial, sector=SECTOR):
     """Every folder (name -> bytes) a cut after `events` may leave, with how each was
     made: the events kept, a write cut short."""
     last_dirsync = max((i for i, e in enumerate(events) if e[1] == "dirsync"), default=-1)
@@ -165,7 +167,7 @@ def states_after(events, initial):
         for i in kept:
             e = events[i]
             if i in undecided and e[1] == "write":
-                for cut in range((e[3] // SECTOR + 1) * SECTOR, e[3] + len(e[4]), SECTOR):
+                for cut in range((e[3] // sector + 1) * sector, e[3] + len(e[4]), sector):
                     yield materialise(events, kept, initial, (i, cut - e[3])), kept, (i, cut)
 
 
@@ -207,7 +209,7 @@ def describe_state(files, old_files, new_files):
     return " ".join(parts) or "(empty system folder)"
 
 
-def explore(programs, case, scratch, show_steps):
+def explore(programs, case, scratch, show_steps, sector):
     work = os.path.join(scratch, case[0] + "-" + case[1])
     os.makedirs(work)
     old_files, new_files = cc.prepare_case(programs, case, work)
@@ -232,7 +234,7 @@ def explore(programs, case, scratch, show_steps):
         upto = -1 if step is None else step.index
         prefix = [e for e in events if e[0] <= upto]
         made = fresh = bad = 0
-        for files, kept, cut in states_after(prefix, old_files):
+        for files, kept, cut in states_after(prefix, old_files, sector):
             made += 1
             key = tuple(sorted(files.items()))
             if key in seen:
@@ -268,6 +270,8 @@ def main():
                         help="SAVE/FOLDER, e.g. window/no-config (default: every one)")
     parser.add_argument("--steps", action="store_true",
                         help="a table per save: the states after each of its calls")
+    parser.add_argument("--sector", type=int, default=SECTOR,
+                        help=f"bytes a disk writes whole (default {SECTOR})")
     parser.add_argument("--wine", action="store_true",
                         help="the Windows build under Wine (--build build/windows, after "
                              "setup_wine of scripts/common.sh)")
@@ -280,7 +284,7 @@ def main():
     try:
         for case in cases:
             try:
-                row, found = explore(programs, case, scratch, args.steps)
+                row, found = explore(programs, case, scratch, args.steps, args.sector)
             except Unsupported as e:
                 row, found = [cc.case_name(case), "?", "?", "?", "?", 1], [
                     f"{cc.case_name(case)}: a call this explorer cannot model: {e}"]

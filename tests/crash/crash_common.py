@@ -43,6 +43,10 @@ CHANGING = {"write", "pwrite64", "writev", "pwritev", "pwritev2", "rename", "ren
             "renameat2", "unlink", "unlinkat", "ftruncate", "truncate", "fallocate"}
 
 
+class CaseFailure(Exception):
+    """A case that cannot be explored as it stands: an anomaly of its own."""
+
+
 # ---- the crafted pairs ------------------------------------------------------------
 
 def config_bytes(keys, pads, players):
@@ -98,7 +102,8 @@ SAVES = {
 # it), both files longer than their formats, a record a killed save left (the save
 # first rolls it forward), and the pair as a finished save of ours leaves it, with
 # whatever that save leaves beside it (made by SETTLE on the plain pair): the folder
-# every save but a player's first meets.
+# every save but a player's first meets; and that folder after the player removed
+# config.dat (to have the default keys back), so the save makes it beside a record.
 FOLDERS = {
     "pair": {"config.dat": OLD_CONFIG, "config2.dat": OLD_CONFIG2},
     "no-config": {"config2.dat": OLD_CONFIG2},
@@ -106,10 +111,11 @@ FOLDERS = {
     "pending": {"config.dat": OLD_CONFIG, "config2.dat": OLD_CONFIG2,
                 PENDING_NAME: pending_record(PENDING_CONFIG, PENDING_CONFIG2)},
     "saved": None,
+    "saved-no-config": None,
 }
 CASES = [("set", "pair"), ("set", "no-config"), ("set", "long"), ("set", "pending"),
-         ("set", "saved"), ("import", "pair"), ("window", "pair"), ("window", "no-config"),
-         ("window", "long"), ("window", "pending"), ("window", "saved")]
+         ("set", "saved"), ("set", "saved-no-config"), ("import", "pair"), ("window", "pair"),
+         ("window", "no-config"), ("window", "long"), ("window", "pending"), ("window", "saved")]
 
 
 def case_name(case):
@@ -210,8 +216,9 @@ def describe_files(files, refs):
         which = [label for label, ref in refs.items() if ref.get(name) == got]
         pieces.append(f"{name} " + ("/".join(which) if which else
                                    "missing" if got is None else f"{len(got)} B of neither"))
+    # Our own other files (the record) follow the pair; one no reference has is news.
     extra = sorted(name for name in set(files) - {"config.dat", "config2.dat"}
-                   if all(ref.get(name) != files[name] for ref in refs.values()))
+                   if all(name not in ref for ref in refs.values()))
     if extra:
         pieces.append("also there: " + ", ".join(extra))
     return ", ".join(pieces)
@@ -261,14 +268,14 @@ class Judge:
             make_folder(game, files)
             seen = self.look(game)
             if seen["export_rc"] != 0 or seen["words"] is None:
-                sys.exit(f"the reader fails on the {label} pair: {seen}")
+                raise CaseFailure(f"the reader fails on the {label} pair: {seen}")
             settled, rc, err = self.settle(game)
             if rc != 0:
-                sys.exit(f"the settling save fails on the {label} pair: {err}")
+                raise CaseFailure(f"the settling save fails on the {label} pair: {err}")
             self.refs[label] = {"export": seen["export"], "words": seen["words"],
                                 "settled": settled}
         if self.refs["old"]["export"] == self.refs["new"]["export"]:
-            sys.exit("the save changes nothing a reader shows: nothing to tell apart")
+            raise CaseFailure("the save changes nothing our readers show: nothing to tell apart")
 
     def look(self, game):
         exported = self.programs.run(self.programs.cfg + ["--dir", game, "export"], game)
@@ -319,8 +326,10 @@ def prepare_case(programs, case, work):
         game = os.path.join(work, "saved")
         make_folder(game, FOLDERS["pair"])
         if programs.run(programs.cfg + ["--dir", game] + SETTLE, game).returncode != 0:
-            sys.exit(f"{case_name(case)}: the save that makes the folder fails")
+            raise CaseFailure("the save that makes the folder fails")
         old_files = system_files(game)
+        if folder == "saved-no-config":
+            del old_files["config.dat"]
     else:
         old_files = dict(FOLDERS[folder])
     if save == "import":
@@ -335,7 +344,7 @@ def prepare_case(programs, case, work):
     argv, stdin = programs.argv(game, save, work)
     done = programs.run(argv, game, stdin)
     if done.returncode != 0 or (stdin and "written=1" not in done.stdout):
-        sys.exit(f"{case_name(case)}: the save itself fails: {done.stdout}{done.stderr}")
+        raise CaseFailure(f"the save itself fails: {done.stdout}{done.stderr}".strip())
     return old_files, system_files(game)
 
 

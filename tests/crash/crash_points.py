@@ -39,7 +39,7 @@ def explore(programs, case, scratch, verbose):
     calls = cc.parse_record(trace)
     cc.resolve_paths(calls, game)
     if cc.system_files(game) != new_files:
-        sys.exit(f"{cc.case_name(case)}: the save under strace left other files than without")
+        raise cc.CaseFailure("the save under strace left other files than without")
     # Killed by the count of the calls strace watches: the save's own calls only, and
     # the same count whatever else the program (or Wine) does before.
     watch = cc.watch_list(calls, game)
@@ -100,9 +100,14 @@ def main():
     rows, problems = [], []
     try:
         for case in cases:
-            row, found = explore(programs, case, scratch, args.verbose)
+            try:
+                row, found = explore(programs, case, scratch, args.verbose)
+                found = [f"{row[0]} killed at {p}" for p in found]
+            except cc.CaseFailure as e:
+                row, found = [cc.case_name(case), "?", "?", "?", 1], [
+                    f"{cc.case_name(case)}: (not explored) {e}"]
             rows.append(row)
-            problems += [f"{row[0]} killed at {p}" for p in found]
+            problems += found
             print(f"{row[0]}: {row[1]} kills, {row[4]} with anomalies", flush=True)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
@@ -110,7 +115,7 @@ def main():
                           "anomalies"]))
     for p in problems:
         print("ANOMALY " + p)
-    print(f"{sum(r[1] for r in rows)} kills, {len(problems)} anomalies, "
+    print(f"{sum(r[1] for r in rows if r[1] != '?')} kills, {len(problems)} anomalies, "
           f"{time.monotonic() - start:.1f} s")
     return 1 if problems else 0
 

@@ -40,7 +40,7 @@ SECTOR = 512
 MOST_UNDECIDED = 12
 
 
-class Unsupported(Exception):
+class Unsupported(cc.CaseFailure):
     pass
 
 
@@ -221,13 +221,13 @@ def explore(programs, case, scratch, show_steps, sector):
     calls = cc.record_with_server(programs, game, argv, stdin, trace)
     cc.resolve_paths(calls, game)
     if cc.system_files(game) != new_files:
-        sys.exit(f"{cc.case_name(case)}: the save under strace left other files than without")
+        raise cc.CaseFailure("the save under strace left other files than without")
     events = events_of(calls, game, old_files)
     lock = cc.lock_point(calls, game)
     steps = [c for c in calls[lock + 1:] if c.name in cc.KILLABLE and cc.touches(game, c)]
     # The model's own check: all of the save kept must be what the save left.
     if materialise(events, range(len(events)), old_files, None) != new_files:
-        sys.exit(f"{cc.case_name(case)}: the replayed record does not give the save's files")
+        raise cc.CaseFailure("the replayed record does not give the save's files")
 
     seen, rows, problems, cuts = set(), [], [], 0
     for step in [None] + steps:
@@ -288,6 +288,9 @@ def main():
             except Unsupported as e:
                 row, found = [cc.case_name(case), "?", "?", "?", "?", 1], [
                     f"{cc.case_name(case)}: a call this explorer cannot model: {e}"]
+            except cc.CaseFailure as e:
+                row, found = [cc.case_name(case), "?", "?", "?", "?", 1], [
+                    f"{cc.case_name(case)}: (not explored) {e}"]
             rows.append(row)
             problems += found
     finally:

@@ -611,7 +611,14 @@ def short(call, game):
 
 
 def new_scratch(prefix):
-    return tempfile.mkdtemp(prefix=prefix)
+    """A folder for the game folders. The states are built, never waited for on a
+    disk, so a memory file system (where a flush costs nothing) is used when there is
+    one: under other work's disk traffic each flush of a save can take long.
+    QV_CRASH_DIR chooses another place."""
+    where = os.environ.get("QV_CRASH_DIR")
+    if not where and os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
+        where = "/dev/shm"
+    return tempfile.mkdtemp(prefix=prefix, dir=where)
 
 
 def table(rows, header):

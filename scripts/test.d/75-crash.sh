@@ -18,8 +18,11 @@ cmake --build --preset native -j "${QV_JOBS:-$(nproc)}" --target quorvel-cfg qv_
 status=0
 log "crash points: a SIGKILL at each call of each save"
 python3 tests/crash/crash_points.py || status=1
+# Writes cut every 8 bytes, not only at 512-byte sectors: a disk that tears smaller
+# pieces must not make a record cut short read as whole (the states at 512 are among
+# them).
 log "crash states: each folder a power cut may leave"
-python3 tests/crash/crash_states.py || status=1
+python3 tests/crash/crash_states.py --sector 8 || status=1
 if [ "$EXPECT" = clean ]; then
     exit "$status"
 fi

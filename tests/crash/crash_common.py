@@ -373,7 +373,7 @@ def split_args(text):
 class Call:
     def __init__(self, pid, name, args, result, raw):
         self.pid, self.name, self.args, self.raw = pid, name, args, raw
-        self.ret, self.ret_path = parse_result(result)
+        self.ret = parse_result(result)
         self.index = 0   # place in the record
         self.ts = 0.0
         self.paths = []  # the absolute paths it names or uses, in argument order
@@ -391,11 +391,9 @@ class Call:
 
 
 def parse_result(text):
-    m = re.match(r"\s*(-?\d+|0x[0-9a-f]+)(?:<(.*?)>)?", text)
-    if not m:
-        return None, None
-    ret = int(m.group(1), 0)
-    return ret, unhex(m.group(2)).decode(errors="replace") if m.group(2) else None
+    """A call's return value; None for a call that never returned ("?")."""
+    m = re.match(r"\s*(-?\d+|0x[0-9a-f]+)", text)
+    return int(m.group(1), 0) if m else None
 
 
 LINE = re.compile(r"^(\d+) +(?:(\d+\.\d+) +)?(?:(\w+)\((.*)|<\.\.\. (\w+) resumed>(.*))$")

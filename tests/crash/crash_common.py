@@ -145,6 +145,7 @@ class Programs:
                          "--target quorvel-cfg qv_history_window")
         launcher = ["wine"] if wine else []
         self.wine = wine
+        self.restarts = 0
         self.cfg = launcher + paths[:1]
         self.window = launcher + paths[1:]
         self.env = dict(os.environ)
@@ -161,15 +162,25 @@ class Programs:
             os.path.join(work, a[1:]) if a.startswith("@") else a for a in what], None
 
     def run(self, argv, game, stdin=None, prefix=()):
-        """The finished run; one that hangs is ended and reported as exit status None."""
-        try:
-            return subprocess.run(list(prefix) + argv, cwd=game, env=self.env, input=stdin,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                  timeout=RUN_TIMEOUT * (4 if self.wine else 1))
-        except subprocess.TimeoutExpired as e:
-            out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else ""
-            return subprocess.CompletedProcess(argv, None, out,
-                                               f"still running after {RUN_TIMEOUT} s")
+        """The finished run; one that hangs is ended and reported as exit status None.
+        Under Wine, a start that failed before the program printed anything on either
+        stream (Wine 8 now and then ends so within milliseconds; every run of ours
+        prints) is made once more, as cmake/wine-test-launcher.sh does, and counted
+        in `restarts`. A run under strace is never started again: a kill prints
+        nothing either."""
+        for attempt in (1, 2):
+            try:
+                done = subprocess.run(list(prefix) + argv, cwd=game, env=self.env, input=stdin,
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True, timeout=RUN_TIMEOUT * (4 if self.wine else 1))
+            except subprocess.TimeoutExpired as e:
+                out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else ""
+                return subprocess.CompletedProcess(argv, None, out,
+                                                   f"still running after {RUN_TIMEOUT} s")
+            if (not self.wine or prefix or done.returncode == 0 or done.stdout or done.stderr
+                    or attempt == 2):
+                return done
+            self.restarts += 1
 
 
 def make_folder(game, files):

@@ -117,6 +117,9 @@ def main():
         print("ANOMALY " + p)
     print(f"{sum(r[1] for r in rows if r[1] != '?')} kills, {len(problems)} anomalies, "
           f"{time.monotonic() - start:.1f} s")
+    if programs.restarts:
+        print(f"Wine ended {programs.restarts} start(s) before the program printed "
+              "anything; each was started once more")
     return 1 if problems else 0
 
 

@@ -146,9 +146,26 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
     return Found::Damaged;
 }
 
+namespace {
+
+// Whether `now` is what a write of `written` over `before` may have left: any part of
+// it, down to single bytes, new or old, and the file no shorter than it was. A power cut
+// can tear a write anywhere, but never into bytes that were in neither.
+bool AsLeft(const std::string& now, const std::string& before, const std::string& written) {
+    if (now.size() < before.size() || now.size() > written.size())
+        return false;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] != written[i] && (i >= before.size() || now[i] != before[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CPendingPair::Covers(const Images& now) const {
-    return (now.config == m_new.config || now.config == m_before.config) &&
-           (now.config2 == m_new.config2 || now.config2 == m_before.config2);
+    return AsLeft(now.config, m_before.config, m_new.config) &&
+           AsLeft(now.config2, m_before.config2, m_new.config2);
 }
 
 std::string CPendingPair::StaleNote() const {

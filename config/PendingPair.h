@@ -61,8 +61,8 @@ class CPendingPair {
     // Unreadable for want of descriptors or memory.
     bool LackedResources() const { return m_lacked; }
     // After a Whole Read: each file, as `now` holds it, is as the save left it (its old
-    // bytes or its new ones). False: another program wrote since, and the record is
-    // stale; `StaleNote` says so in one line.
+    // bytes, its new ones, or its write cut anywhere between). False: another program
+    // wrote since, and the record is stale; `StaleNote` says so in one line.
     bool Covers(const Images& now) const;
     std::string StaleNote() const;
 

@@ -76,8 +76,13 @@ CONFIG2_TAIL = bytes((11 * i + 5) & 0xFF for i in range(40))
 PENDING_NAME = "quorvel-cfg.pending"
 
 
-def pending_record(config, config2):
-    body = b"QVPEND1\n" + config[:192] + config2[:28]
+def pending_record(config, config2, old_config, old_config2):
+    """The record of a save of `config` and `config2` over files that held `old_config`
+    and `old_config2` (their first 192 and 28 bytes count)."""
+    old_config, old_config2 = old_config[:192], old_config2[:28]
+    body = (b"QVPEND1\n" + config[:192] + config2[:28]
+            + struct.pack("<I", len(old_config)) + old_config.ljust(192, b"\0")
+            + struct.pack("<I", len(old_config2)) + old_config2.ljust(28, b"\0"))
     return body + struct.pack("<I", zlib.crc32(body))
 
 
@@ -109,7 +114,8 @@ FOLDERS = {
     "no-config": {"config2.dat": OLD_CONFIG2},
     "long": {"config.dat": OLD_CONFIG + CONFIG_TAIL, "config2.dat": OLD_CONFIG2 + CONFIG2_TAIL},
     "pending": {"config.dat": OLD_CONFIG, "config2.dat": OLD_CONFIG2,
-                PENDING_NAME: pending_record(PENDING_CONFIG, PENDING_CONFIG2)},
+                PENDING_NAME: pending_record(PENDING_CONFIG, PENDING_CONFIG2, OLD_CONFIG,
+                                             OLD_CONFIG2)},
     "saved": None,
     "saved-no-config": None,
 }

@@ -303,10 +303,19 @@ def pending_images(state):
     at += 4 + CONFIG_LENGTH
     length = struct.unpack("<I", data[at:at + 4])[0]
     old_config2 = data[at + 4:at + 4 + length]
-    if (prefix(state, CONFIG, CONFIG_LENGTH) not in (new_config, old_config)
-            or prefix(state, CONFIG2, CONFIG2_LENGTH) not in (new_config2, old_config2)):
+    if (not as_left(prefix(state, CONFIG, CONFIG_LENGTH), old_config, new_config)
+            or not as_left(prefix(state, CONFIG2, CONFIG2_LENGTH), old_config2, new_config2)):
         return None
     return new_config, new_config2
+
+
+def as_left(now, before, written):
+    """Whether a file's first bytes `now` are what a write of `written` over `before` may
+    have left, cut anywhere: each byte new or old, the file no shorter than it was."""
+    if not len(before) <= len(now) <= len(written):
+        return False
+    return all(n == w or (i < len(before) and n == before[i])
+               for i, (n, w) in enumerate(zip(now, written)))
 
 
 def put_pending(state, words):

@@ -40,6 +40,7 @@ CConfigData NewRecord() {
     record.SetDefaultFlags();
     record.SetFullScreen(1);
     record.KeyAssign[0] = 'Z';
+    record.PlayerAssign[7] = 0; // a change late in config.dat too
     return record;
 }
 
@@ -136,6 +137,24 @@ TEST(PendingPair, ARecordOverFilesWrittenSinceByAnotherProgramIsStaleAndNeverWri
     CWindowSession window(shown);
     window.LoadAtStart();
     EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(theirs)) << "nor by the window's start";
+}
+
+TEST(PendingPair, AWriteCutInsideAFileLeavesTheRecordStanding) {
+    // A power cut may keep any part of config.dat's one write: new bytes up to the cut,
+    // old ones after it.
+    GameDir dir;
+    Bytes cut = OldPair().config;
+    const Bytes fresh = NewPair().config;
+    std::copy(fresh.begin(), fresh.begin() + 48, cut.begin());
+    ASSERT_NE(cut, fresh);
+    dir.Write("config.dat", cut);
+    dir.Write("config2.dat", OldPair().config2);
+    dir.Write(kRecord, RecordBytes());
+    CSettingsSession session;
+    ASSERT_TRUE(Locked(session, CSettingsSession::Use::Read));
+    const Pair seen = PairLoaded(session);
+    EXPECT_EQ(Hex(seen.config), Hex(fresh));
+    EXPECT_EQ(Hex(seen.config2), Hex(NewPair().config2));
 }
 
 TEST(PendingPair, TheWindowsStartShowsTheRecordsPairAndWritesItOutForTheGame) {

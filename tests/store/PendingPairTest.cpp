@@ -227,8 +227,9 @@ TEST(PendingPair, ARecordThatIsNotWholeIsIgnoredWithOneLineAndReplacedByTheNextS
         EXPECT_TRUE(session.SaveBoth(NewRecord(), nullptr).written);
         EXPECT_EQ(Hex(dir.Read("config2.dat")), Hex(NewPair().config2));
         EXPECT_TRUE(IsFinished(dir));
-        if (dir.Exists("elsewhere"))
+        if (dir.Exists("elsewhere")) {
             EXPECT_EQ(Hex(dir.Read("elsewhere")), Hex(RecordBytes()));
+        }
     }
 }
 

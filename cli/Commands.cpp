@@ -77,6 +77,8 @@ int Told(const CSettingsSession::SaveResult& result, std::ostream& err, bool& sa
         line += (line.empty() ? "" : "; ") + SaveFailure(kConfig2SaveFailed, result.config2Why);
     if (result.untouched)
         line += "; nothing written";
+    if (result.completesLater)
+        line += "; the save's record stays, and the next run completes the save";
     return Fail(err, line, kExitFailed);
 }
 

@@ -199,6 +199,7 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                     result.configFailed = result.config2Failed = true;
                     result.configWhy = result.config2Why = why;
                 }
+                result.completesLater = !result.written;
                 return result;
             }
             result.configFailed = !config.IsOpen();

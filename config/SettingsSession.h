@@ -75,6 +75,9 @@ class CSettingsSession {
         bool oneFile = false;  // the two names lead to one file (a link)
         // Stopped before the first byte was written: both files as they were.
         bool untouched = false;
+        // A write failed after the save's record was made: the record stays, and the
+        // next run of ours completes the save (its change then stands).
+        bool completesLater = false;
         // For each failed file, why, in words ("No space left on device"); empty
         // where the flags above say it.
         std::string configWhy;

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "config/Patience.h"
+#include "config/SettingsSession.h"
 #include "tests/faults/FaultHelpers.h"
 
 namespace {
@@ -98,6 +100,33 @@ TEST_F(CloseFaultTest, OnlyTheFileWhoseCloseFailedIsReported) {
         EXPECT_EQ(both, configFailed ? 1 : 2);
         EXPECT_EQ(dir.Exists("config.dat"), !configFailed);
         EXPECT_EQ(dir.Exists("config2.dat"), configFailed);
+    }
+}
+
+TEST_F(CloseFaultTest, AGuardedSaveWhoseCloseFailsSaysTheNextRunCompletesIt) {
+    // A failed write after the save's record was made: the record stays, so every
+    // later load reads the pair that save meant, and the result says so.
+    for (const CloseCase& failing : kFiles) {
+        SCOPED_TRACE(failing.name);
+        dir.Write("config.dat", OldFile(192));
+        dir.Write("config2.dat", Config2(kDefaultFlags1, 0));
+        const int said = InChild([&] {
+            CSettingsSession session;
+            std::string reason;
+            if (!session.Lock(CSettingsSession::Use::Write, CPatience(), reason))
+                return 2;
+            g_failCloseOf = failing.name;
+            const CSettingsSession::SaveResult result = session.SaveBoth(record, nullptr);
+            return !result.written && result.completesLater ? 0 : 1;
+        });
+        EXPECT_EQ(said, 0);
+        CSettingsSession session;
+        CConfigData next;
+        session.Load(next, nullptr);
+        unsigned char config[CConfigData::kConfigLength];
+        next.ConfigImage(config);
+        EXPECT_EQ(Hex(Bytes(config, config + sizeof config)), Hex(fresh.config));
+        EXPECT_EQ(next.flags1, record.flags1);
     }
 }
 

@@ -59,6 +59,8 @@ def check_order(what, calls, system, says, made):
     steps["record flushed"] = index(lambda n, a, r: n in flush and fd_path(a) == record)
     for name in ("config.dat", "config2.dat"):
         path = os.path.join(system, name)
+        steps[f"{name} first written"] = index(lambda n, a, r: n == "write"
+                                               and fd_path(a) == path)
         steps[f"{name} written"] = index(lambda n, a, r: n == "write" and fd_path(a) == path,
                                          last=True)
         steps[f"{name} flushed"] = index(lambda n, a, r: n in flush and fd_path(a) == path,
@@ -81,8 +83,8 @@ def check_order(what, calls, system, says, made):
         print(f"  FAIL {what}: no {', '.join(missing)}")
         return
     order = [
-        ("record written", "record flushed"), ("record flushed", "config.dat written"),
-        ("record flushed", "config2.dat written"),
+        ("record written", "record flushed"), ("record flushed", "config.dat first written"),
+        ("record flushed", "config2.dat first written"),
         ("config.dat written", "config.dat flushed"), ("config.dat flushed", "config.dat closed"),
         ("config2.dat written", "config2.dat flushed"),
         ("config2.dat flushed", "config2.dat closed"),
@@ -90,7 +92,7 @@ def check_order(what, calls, system, says, made):
         ("record finished", "record finish flushed"), ("record finish flushed", "said"),
     ]
     if made:
-        order += [("record's folder flushed", "config.dat written"),
+        order += [("record's folder flushed", "config.dat first written"),
                   ("config2.dat flushed", "folder flushed for the files"),
                   ("folder flushed for the files", "said")]
     wrong = [f"{a} after {b}" for a, b in order if steps[a] >= steps[b]]

@@ -38,8 +38,9 @@ class InPlaceFile {
     // name, or a file that has other names, is replaced by a file of its own. A folder
     // there refuses. False with `why`.
     bool Open(const std::string& path, std::string& why);
-    // `size` bytes from offset 0, the file cut to that length, flushed to the disk.
-    bool Put(const void* bytes, std::size_t size, std::string& why);
+    // `size` bytes from offset 0, the file cut to that length; with `flush`, on the
+    // disk when this returns.
+    bool Put(const void* bytes, std::size_t size, bool flush, std::string& why);
 
   private:
     std::string m_path;

@@ -48,9 +48,9 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
     struct stat info;
     const bool known = ::fstat(fd, &info) == 0;
     if (!known || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
-        why = !known                   ? std::strerror(errno)
+        why = !known                  ? std::strerror(errno)
               : S_ISREG(info.st_mode) ? "a file with other names (a hard link)"
-                                       : FileKindOf(info.st_mode);
+                                      : FileKindOf(info.st_mode);
         ::close(fd);
         return known ? ReadResult::NotAFile : ReadResult::Failed;
     }
@@ -138,7 +138,7 @@ bool InPlaceFile::Open(const std::string& path, std::string& why) {
     return !made || FlushFolder(FolderOf(path), why);
 }
 
-bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
+bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::string& why) {
     const char* at = static_cast<const char*>(bytes);
     for (std::size_t done = 0; done < size;) {
         const ssize_t moved = ::pwrite(m_fd, at + done, size - done, static_cast<off_t>(done));
@@ -158,7 +158,7 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
     }
     // The data alone: the file's length changes only the first time, and
     // fdatasync flushes a length that the data needs.
-    if (!Flushed(::fdatasync(m_fd))) {
+    if (flush && !Flushed(::fdatasync(m_fd))) {
         why = m_path + ": " + std::strerror(errno);
         return false;
     }

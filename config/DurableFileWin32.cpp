@@ -5,9 +5,7 @@
 #include "config/Win32Error.h"
 
 namespace durable_file {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& why) {
@@ -76,7 +74,7 @@ bool InPlaceFile::Open(const std::string& path, std::string& why) {
 // each Put writes a file of its own and renames it over the name, which replaces
 // whatever was there (a link, a FIFO, a name shared with another file) and is never
 // written through.
-bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
+bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::string& why) {
     const std::string fresh = m_path + ".new";
     DeleteFileA(fresh.c_str()); // a run killed in its Put leaves it
     HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -87,7 +85,7 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
     }
     DWORD moved = 0;
     bool written = WriteFile(file, bytes, static_cast<DWORD>(size), &moved, nullptr) &&
-                   moved == size && FlushFileBuffers(file);
+                   moved == size && (!flush || FlushFileBuffers(file));
     DWORD error = written ? ERROR_SUCCESS : GetLastError();
     if (!CloseHandle(file) && written) {
         written = false;
@@ -101,11 +99,13 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, std::string& why) {
         return false;
     }
     if (!MoveFileExA(fresh.c_str(), m_path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                     MOVEFILE_REPLACE_EXISTING | (flush ? MOVEFILE_WRITE_THROUGH : 0))) {
         why = m_path + ": " + Win32ErrorInWords(GetLastError());
         DeleteFileA(fresh.c_str());
         return false;
     }
+    if (!flush)
+        return true;
     const std::size_t slash = m_path.find_last_of("/\\");
     return FlushFolder(slash == std::string::npos ? "." : m_path.substr(0, slash), why);
 }

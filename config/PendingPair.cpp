@@ -178,9 +178,12 @@ bool CPendingPair::Begin(const CConfigData& record, const Images& before, std::s
     // it (a file-size limit, a full disk) must never read as a whole one.
     m_finished = Encode(record, before, true);
     const std::string begun = Encode(record, before);
-    return m_file.Open(Path(), why) && m_file.Put(begun.data(), begun.size(), why);
+    return m_file.Open(Path(), why) && m_file.Put(begun.data(), begun.size(), true, why);
 }
 
 bool CPendingPair::Finish(std::string& why) {
-    return m_file.Put(m_finished.data(), m_finished.size(), why);
+    // Not flushed: both files are on the disk by now, and a record whose finish a power
+    // cut lost still stands only over the files as this save left them, which it then
+    // writes again unchanged; over anything written since, it is stale.
+    return m_file.Put(m_finished.data(), m_finished.size(), false, why);
 }

@@ -68,7 +68,8 @@ class CPendingPair {
 
     // A save's two steps around its writes of the pair: the record of `record`'s pair
     // over the files as they are (`before`), on the disk when this returns; then, once
-    // both files are, the record marked finished. Each false with `why`.
+    // both files are, the record marked finished (not flushed: see Finish). Each false
+    // with `why`.
     bool Begin(const CConfigData& record, const Images& before, std::string& why);
     bool Finish(std::string& why);
 

@@ -6,8 +6,9 @@ with strace in a game folder with and without the files. In each trace:
 - the record of the save is written and flushed before the first byte of either
   settings file is written (and, the first time, the folder flushed after it was made);
 - each settings file is flushed after its last write and before its close;
-- the record is marked finished and flushed after both files are flushed, and the
-  folder flushed where a settings file was made;
+- the record is marked finished after both files are flushed (that mark needs no
+  flush of its own: a record whose mark is lost stands only over files as its save
+  left them), and the folder flushed where a settings file was made;
 - all of that happens before the program says what it did (set: its lines on standard
   output; the window: "closed written=1").
 
@@ -69,8 +70,6 @@ def check_order(what, calls, system, says, made):
                                         last=True)
     steps["record finished"] = index(lambda n, a, r: n.startswith("pwrite") and fd_path(a) == record
                                      and "QVDONE1" in a, last=True)
-    steps["record finish flushed"] = index(lambda n, a, r: n in flush and fd_path(a) == record,
-                                           last=True)
     if made:
         steps["record's folder flushed"] = index(
             lambda n, a, r: n == "fsync" and fd_path(a) == system)
@@ -89,7 +88,7 @@ def check_order(what, calls, system, says, made):
         ("config2.dat written", "config2.dat flushed"),
         ("config2.dat flushed", "config2.dat closed"),
         ("config.dat flushed", "record finished"), ("config2.dat flushed", "record finished"),
-        ("record finished", "record finish flushed"), ("record finish flushed", "said"),
+        ("record finished", "said"),
     ]
     if made:
         order += [("record's folder flushed", "config.dat first written"),

@@ -25,7 +25,7 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
 // A small file that stays once made and is rewritten whole, flushed each time. On
 // POSIX it is rewritten in place: no name is made or removed after the first time, so
 // a flush is the data's alone, with no commit of the folder's journal on every save.
-// On Windows each write is a fresh file renamed over the name (see Put).
+// On Windows the first write is a fresh file renamed over the name (see Put).
 class InPlaceFile {
   public:
     InPlaceFile() = default;
@@ -44,7 +44,9 @@ class InPlaceFile {
 
   private:
     std::string m_path;
-#ifndef _WIN32
+#ifdef _WIN32
+    void* m_handle = reinterpret_cast<void*>(-1);
+#else
     int m_fd = -1;
 #endif
 };

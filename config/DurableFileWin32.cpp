@@ -58,7 +58,10 @@ ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& by
     return result;
 }
 
-InPlaceFile::~InPlaceFile() = default;
+InPlaceFile::~InPlaceFile() {
+    if (m_handle != INVALID_HANDLE_VALUE)
+        CloseHandle(m_handle);
+}
 
 bool InPlaceFile::Open(const std::string& path, std::string& why) {
     m_path = path;
@@ -71,36 +74,48 @@ bool InPlaceFile::Open(const std::string& path, std::string& why) {
 }
 
 // Windows has no open that refuses a link, and Wine shows a Unix link as a plain file:
-// each Put writes a file of its own and renames it over the name, which replaces
-// whatever was there (a link, a FIFO, a name shared with another file) and is never
-// written through.
+// the first Put writes a file of its own and renames it over the name, which replaces
+// whatever was there (a link, a name shared with another file) and is never written
+// through. Later Puts write through the handle kept from that file.
 bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::string& why) {
+    const bool first = m_handle == INVALID_HANDLE_VALUE;
     const std::string fresh = m_path + ".new";
-    DeleteFileA(fresh.c_str()); // a run killed in its Put leaves it
-    HANDLE file = CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        why = fresh + ": " + Win32ErrorInWords(GetLastError());
-        return false;
+    if (first) {
+        DeleteFileA(fresh.c_str()); // a run killed in its Put leaves it
+        m_handle = CreateFileA(fresh.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_handle == INVALID_HANDLE_VALUE) {
+            why = fresh + ": " + Win32ErrorInWords(GetLastError());
+            return false;
+        }
     }
     DWORD moved = 0;
-    bool written = WriteFile(file, bytes, static_cast<DWORD>(size), &moved, nullptr) &&
-                   moved == size && (!flush || FlushFileBuffers(file));
-    DWORD error = written ? ERROR_SUCCESS : GetLastError();
-    if (!CloseHandle(file) && written) {
-        written = false;
-        error = GetLastError();
-    }
+    LARGE_INTEGER length;
+    const bool written =
+        SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+        WriteFile(m_handle, bytes, static_cast<DWORD>(size), &moved, nullptr) && moved == size &&
+        (!GetFileSizeEx(m_handle, &length) || length.QuadPart <= static_cast<LONGLONG>(size) ||
+         SetEndOfFile(m_handle)) &&
+        (!flush || FlushFileBuffers(m_handle));
     if (!written) {
-        why = fresh + ": " +
-              (error == ERROR_SUCCESS ? "the system took only part of the write"
-                                      : Win32ErrorInWords(error));
-        DeleteFileA(fresh.c_str());
+        why = (first ? fresh : m_path) + ": " +
+              (moved != size && GetLastError() == ERROR_SUCCESS
+                   ? std::string("the system took only part of the write")
+                   : Win32ErrorInWords(GetLastError()));
+        if (first) {
+            CloseHandle(m_handle);
+            m_handle = INVALID_HANDLE_VALUE;
+            DeleteFileA(fresh.c_str());
+        }
         return false;
     }
+    if (!first)
+        return true;
     if (!MoveFileExA(fresh.c_str(), m_path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | (flush ? MOVEFILE_WRITE_THROUGH : 0))) {
         why = m_path + ": " + Win32ErrorInWords(GetLastError());
+        CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
         DeleteFileA(fresh.c_str());
         return false;
     }

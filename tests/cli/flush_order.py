@@ -28,10 +28,15 @@ failures = []
 
 
 def trace(argv, cwd, stdin=None):
+    # LeakSanitizer stops a program it finds under ptrace: the sanitizer build's leak
+    # check is left to its other tests.
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     with tempfile.NamedTemporaryFile("r", suffix=".trace") as log:
         done = subprocess.run(["strace", "-f", "-y", "-qq", "-o", log.name, "-e",
                                "trace=openat,write,pwrite64,fsync,fdatasync,close"] + argv,
-                              cwd=cwd, input=stdin, capture_output=True, text=True, timeout=60)
+                              cwd=cwd, input=stdin, capture_output=True, text=True, timeout=60,
+                              env=env)
         calls = []
         for line in log.read().splitlines():
             match = CALL.match(line)

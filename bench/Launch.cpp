@@ -49,7 +49,7 @@ int Fail(const char* what, PROCESS_INFORMATION* process) {
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) {

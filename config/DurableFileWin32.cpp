@@ -80,6 +80,12 @@ bool InPlaceFile::Open(const std::string& path, std::string& why) {
 bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::string& why) {
     const bool first = m_handle == INVALID_HANDLE_VALUE;
     const std::string fresh = m_path + ".new";
+    // A first Put that fails leaves neither the fresh file nor its handle.
+    const auto abandon = [this, &fresh] {
+        CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        DeleteFileA(fresh.c_str());
+    };
     if (first) {
         DeleteFileA(fresh.c_str()); // a run killed in its Put leaves it
         m_handle = CreateFileA(fresh.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
@@ -102,11 +108,8 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::stri
               (moved != size && GetLastError() == ERROR_SUCCESS
                    ? std::string("the system took only part of the write")
                    : Win32ErrorInWords(GetLastError()));
-        if (first) {
-            CloseHandle(m_handle);
-            m_handle = INVALID_HANDLE_VALUE;
-            DeleteFileA(fresh.c_str());
-        }
+        if (first)
+            abandon();
         return false;
     }
     if (!first)
@@ -114,9 +117,7 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::stri
     if (!MoveFileExA(fresh.c_str(), m_path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | (flush ? MOVEFILE_WRITE_THROUGH : 0))) {
         why = m_path + ": " + Win32ErrorInWords(GetLastError());
-        CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-        DeleteFileA(fresh.c_str());
+        abandon();
         return false;
     }
     if (!flush)

@@ -5,8 +5,6 @@
 #include "config/Win32Error.h"
 
 namespace durable_file {
-namespace {} // namespace
-
 ReadResult ReadSmall(const std::string& path, std::size_t limit, std::string& bytes,
                      std::string& why) {
     bytes.clear();
@@ -102,12 +100,11 @@ bool InPlaceFile::Put(const void* bytes, std::size_t size, bool flush, std::stri
         WriteFile(m_handle, bytes, static_cast<DWORD>(size), &moved, nullptr) && moved == size &&
         (!GetFileSizeEx(m_handle, &length) || length.QuadPart <= static_cast<LONGLONG>(size) ||
          SetEndOfFile(m_handle)) &&
-        (!flush || FlushFileBuffers(m_handle));
+        (!flush || FlushFileBuffers(m_handle) || GetLastError() == ERROR_INVALID_FUNCTION);
     if (!written) {
         why = (first ? fresh : m_path) + ": " +
-              (moved != size && GetLastError() == ERROR_SUCCESS
-                   ? std::string("the system took only part of the write")
-                   : Win32ErrorInWords(GetLastError()));
+              (moved != 0 && moved != size ? std::string("the system took only part of the write")
+                                           : Win32ErrorInWords(GetLastError()));
         if (first)
             abandon();
         return false;

@@ -148,17 +148,18 @@ CPendingPair::Found CPendingPair::Read(CConfigData& record) {
 
 namespace {
 
-// Whether `now` is what a write of `written` over `before` may have left: any part of
-// it, down to single bytes, new or old, and the file no shorter than it was. A power cut
-// can tear a write anywhere, but never into bytes that were in neither.
+// Whether `now` is what the one write of `written` over `before` may have left: the
+// write cut anywhere, its start new and the rest old, the file no shorter than it was.
+// Any other mix of the two is another program's write.
 bool AsLeft(const std::string& now, const std::string& before, const std::string& written) {
     if (now.size() < before.size() || now.size() > written.size())
         return false;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (now[i] != written[i] && (i >= before.size() || now[i] != before[i]))
-            return false;
-    }
-    return true;
+    std::size_t cut = 0;
+    while (cut < now.size() && now[cut] == written[cut])
+        ++cut;
+    if (cut == now.size())
+        return true;
+    return now.size() == before.size() && now.compare(cut, std::string::npos, before, cut) == 0;
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 // backup put back) wrote since is theirs, and the record is stale. A record that is not
 // whole was never the start of a write: it is ignored.
 //
-// The record stays once made and is rewritten in place (marked finished rather than
-// removed), so that a save's flushes are of data alone: no name is made or removed in
-// the folder, whose flush would cost a journal commit on every save.
+// The record stays once made and is marked finished rather than removed. On POSIX it
+// is rewritten in place, so that a save's flushes are of data alone: no name is made or
+// removed in the folder, whose flush would cost a journal commit on every save.
 //
 // The settings files keep their names, bytes and lengths: the game never sees the
 // record, so a game started between such a kill and our next run reads the mix.
@@ -61,7 +61,7 @@ class CPendingPair {
     // Unreadable for want of descriptors or memory.
     bool LackedResources() const { return m_lacked; }
     // After a Whole Read: each file, as `now` holds it, is as the save left it (its old
-    // bytes, its new ones, or its write cut anywhere between). False: another program
+    // bytes, its new ones, or its one write cut anywhere). False: another program
     // wrote since, and the record is stale; `StaleNote` says so in one line.
     bool Covers(const Images& now) const;
     std::string StaleNote() const;

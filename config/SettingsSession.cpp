@@ -180,8 +180,17 @@ CSettingsSession::SaveResult CSettingsSession::SaveBoth(const CConfigData& recor
                     return refuse(config2.Path() + " cannot be read (" + config2.WhyUnreadable() +
                                   ")");
                 CPendingPair pending;
-                if (!pending.Begin(record, before, why))
-                    return refuse("the record of the save could not be made: " + why);
+                if (!pending.Begin(record, before, why)) {
+                    refuse("the record of the save could not be made: " + why);
+                    // Written whole but not flushed: it stands all the same.
+                    CConfigData begun;
+                    CPendingPair left;
+                    if (left.Read(begun) == CPendingPair::Found::Whole) {
+                        result.untouched = false;
+                        result.completesLater = true;
+                    }
+                    return result;
+                }
                 result.configFailed = record.SaveConfig(config) == 0;
                 result.config2Failed = record.SaveConfig2(config2) == 0;
                 result.configWhy = config.WhyNotWritten();

@@ -310,12 +310,15 @@ def pending_images(state):
 
 
 def as_left(now, before, written):
-    """Whether a file's first bytes `now` are what a write of `written` over `before` may
-    have left, cut anywhere: each byte new or old, the file no shorter than it was."""
+    """Whether a file's first bytes `now` are what the one write of `written` over
+    `before` may have left: cut anywhere, its start new and the rest old, the file no
+    shorter than it was."""
     if not len(before) <= len(now) <= len(written):
         return False
-    return all(n == w or (i < len(before) and n == before[i])
-               for i, (n, w) in enumerate(zip(now, written)))
+    cut = 0
+    while cut < len(now) and now[cut] == written[cut]:
+        cut += 1
+    return cut == len(now) or (len(now) == len(before) and now[cut:] == before[cut:])
 
 
 def put_pending(state, words):
